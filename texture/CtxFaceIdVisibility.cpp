@@ -15,10 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
-#include <type_traits>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -479,49 +475,7 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
 struct PixelBox {
     int x0, x1, y0, y1;
 };
-#if defined(__x86_64__)
-// A position is its two numbers in order, so that two of them fill a
-// 256-bit word.
-constexpr bool kPackedPositions =
-    std::is_standard_layout_v<CqvVect2<double>> && sizeof(CqvVect2<double>) == 2 * sizeof(double);
-
-bool HasWideRegisters() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-// BoundPixels of an even number of positions two at a time: the same tests
-// on every number, and the smallest and largest of them truncated, as
-// truncation keeps the order of numbers that are not negative.
-__attribute__((target("avx2"))) bool BoundPixelsWide(const CtxFaceIdVisibility::Frame& frame,
-                                                     const CqvVect2<double>* positions, int n, PixelBox& box) {
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d limit = _mm256_set_pd(frame.height, frame.width, frame.height, frame.width);
-    __m256d low = _mm256_set1_pd(HUGE_VAL), high = _mm256_set1_pd(-HUGE_VAL);
-    for (int k = 0; k < n; k += 2) {
-        const __m256d v = _mm256_loadu_pd(&positions[k].x);
-        const __m256d in = _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, limit, _CMP_LT_OQ));
-        if (_mm256_movemask_pd(in) != 0xf)
-            return false;
-        low = _mm256_min_pd(low, v);
-        high = _mm256_max_pd(high, v);
-    }
-    const __m128d lowXY = _mm_min_pd(_mm256_castpd256_pd128(low), _mm256_extractf128_pd(low, 1));
-    const __m128d highXY = _mm_max_pd(_mm256_castpd256_pd128(high), _mm256_extractf128_pd(high, 1));
-    box.x0 = static_cast<int>(_mm_cvtsd_f64(lowXY));
-    box.y0 = static_cast<int>(_mm_cvtsd_f64(_mm_unpackhi_pd(lowXY, lowXY)));
-    box.x1 = static_cast<int>(_mm_cvtsd_f64(highXY));
-    box.y1 = static_cast<int>(_mm_cvtsd_f64(_mm_unpackhi_pd(highXY, highXY)));
-    return true;
-}
-#endif
-
 bool BoundPixels(const CtxFaceIdVisibility::Frame& frame, const CqvVect2<double>* positions, int n, PixelBox& box) {
-#if defined(__x86_64__)
-    if constexpr (kPackedPositions)
-        if (n > 0 && n % 2 == 0 && HasWideRegisters())
-            return BoundPixelsWide(frame, positions, n, box);
-#endif
     box = {frame.width, -1, frame.height, -1};
     for (int k = 0; k < n; ++k) {
         const double x = positions[k].x, y = positions[k].y;
@@ -807,16 +761,11 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
     PixelBox box;
     if (!BoundPixels(*frame, positions, n, box))
         return false;
-    return AllDrawnWithin(id, box.x0, box.y0, box.x1, box.y1);
-}
-
-bool CtxFaceIdVisibility::AllDrawnWithin(std::uint32_t id, int px0, int py0, int px1, int py1) const {
-    const Frame* frame = m_currentFrame;
     // The pixels a sample of any of them reads, and its own pixel.
-    const int x0 = std::max(px0 - 1, 0);
-    const int y0 = std::max(py0 - 1, 0);
-    const int x1 = std::min(px1 + 1, frame->width - 1);
-    const int y1 = std::min(py1 + 1, frame->height - 1);
+    const int x0 = std::max(box.x0 - 1, 0);
+    const int y0 = std::max(box.y0 - 1, 0);
+    const int x1 = std::min(box.x1 + 1, frame->width - 1);
+    const int y1 = std::min(box.y1 + 1, frame->height - 1);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 96)
         return false;
     for (int r = y0; r <= y1; ++r) {
@@ -847,8 +796,11 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
     };
     // Where the blocks under every window of a run each show one other face
     // (or none), no point of the run is seen, as IdVisible answers.
-    const auto elsewhere = [&](const PixelBox& box) {
+    const auto elsewhere = [&](const CqvVect2<double>* run, int count) {
         if (frame->solid.empty())
+            return false;
+        PixelBox box;
+        if (!BoundPixels(*frame, run, count, box))
             return false;
         const int bx0 = std::max(0, box.x0 - 3) >> Frame::kBlockShift;
         const int bx1 = std::min(box.x1 + 2, frame->width - 1) >> Frame::kBlockShift;
@@ -867,26 +819,18 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
     };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
-        // The run's pixels, asked once for the three tests below: each
-        // needs every position inside the frame.
-        PixelBox box;
-        if (frame != nullptr && id != 0 && BoundPixels(*frame, positions + first, count, box)) {
-            // Mostly the whole run lies in one block.
-            const bool oneBlock = box.x0 >> Frame::kBlockShift == box.x1 >> Frame::kBlockShift &&
-                                  box.y0 >> Frame::kBlockShift == box.y1 >> Frame::kBlockShift;
-            if (oneBlock ? inUniformBlock(positions[first])
-                         : std::all_of(positions + first, positions + first + count, inUniformBlock)) {
-                std::fill_n(visible + first, count, static_cast<unsigned char>(1));
-                continue;
-            }
-            if (elsewhere(box)) {
-                std::fill_n(visible + first, count, static_cast<unsigned char>(0));
-                continue;
-            }
-            if (AllDrawnWithin(id, box.x0, box.y0, box.x1, box.y1)) {
-                std::fill_n(visible + first, count, static_cast<unsigned char>(1));
-                continue;
-            }
+        if (frame != nullptr && id != 0 &&
+            std::all_of(positions + first, positions + first + count, inUniformBlock)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
+        }
+        if (frame != nullptr && id != 0 && elsewhere(positions + first, count)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(0));
+            continue;
+        }
+        if (AllDrawnBy(id, positions + first, count)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
         }
         for (int k = first; k < first + count; ++k)
             visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;

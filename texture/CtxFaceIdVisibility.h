@@ -192,9 +192,6 @@ private:
     // Whether every pixel that positions or the samples around them read
     // in the current frame shows face id.
     bool AllDrawnBy(std::uint32_t id, const CqvVect2<double>* positions, int n) const;
-    // The same for the positions whose pixels span px0 to px1 and py0 to
-    // py1, all inside the current frame, which is set, for id not 0.
-    bool AllDrawnWithin(std::uint32_t id, int px0, int py0, int px1, int py1) const;
     // The depth of face id's plane on the line of sight of pixel (x, y);
     // NaN when it has none there.
     double DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const;
