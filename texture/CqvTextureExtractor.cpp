@@ -223,6 +223,47 @@ std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std:
     return count;
 }
 
+#if defined(TX_WIDE_PATHS)
+// DoneRunLength eight cells and marks at a time; where it stops, the scalar
+// loop takes over.
+__attribute__((target("avx2"))) std::size_t DoneRunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
+                                                             const std::uint16_t* marks, std::uint16_t pass,
+                                                             std::size_t last) {
+    const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
+    const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
+    std::size_t count = 1;
+    while (count + 8 <= last) {
+        const __m256i expected = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
+        const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
+        const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
+        const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
+        const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
+        const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
+        const int passed = next & coloured & 0xff;
+        if (passed != 0xff)
+            return count + static_cast<std::size_t>(__builtin_ctz(~passed));
+        count += 8;
+    }
+    return count;
+}
+#endif
+
+// The length of the run of cells from cells[0] (of value cell) whose
+// values count the column on and whose marks are at least pass (done in
+// this pass or settled), cells[0] being one: at least 1 and at most last.
+std::size_t DoneRunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                          std::uint16_t pass, std::size_t last) {
+    std::size_t count = 1;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        count = DoneRunLengthWide(cells, cell, marks, pass, last);
+#endif
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] >= pass)
+        ++count;
+    return count;
+}
+
 // InsideSample of a run of count texels from i0 along row j.
 void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double* b, CqvVect3<double>* p) {
 #if defined(TX_WIDE_PATHS)
@@ -1427,33 +1468,38 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                                    TexelWeight weightOf, Prepare prepare) {
     CqvTxShot_Itf* shot = m_shots[s];
     const bool distorted = shot->HasDistortion();
-    if (m_visibility)
-        m_visibility->BeginShot(shot);
     // A new mark: texels marked by earlier passes count as not done.
     const std::uint16_t pass = NextPass();
 
-    // The faces of the pass, in order, with their cells classified.
+    // The faces the pass takes, in order.
     m_wideCells.clear();
     m_visits.clear();
     for (int f : faces) {
         if (step)
             Step();
-        FaceWeights w;
-        if (!accept(f, w))
-            continue;
-        const FaceGeometry& g = GetGeometry(f);
-        if (!g.usable)
-            continue;
-        // A face the shot sees nowhere costs no projection of its texels.
-        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(f)]))
-            continue;
         Visit visit;
+        if (!accept(f, visit.weights) || !GetGeometry(f).usable)
+            continue;
         visit.face = f;
-        visit.weights = w;
-        FaceCells(f, g, visit);
-        if (visit.count > 0)
-            m_visits.push_back(visit);
+        m_visits.push_back(visit);
     }
+    // A pass that takes no face asks the visibility nothing: preparing the
+    // shot's visibility (drawing or decoding its frame) would be wasted.
+    if (m_visits.empty())
+        return;
+    if (m_visibility)
+        m_visibility->BeginShot(shot);
+    // Those the shot may see, with their cells classified.
+    std::size_t kept = 0;
+    for (Visit visit : m_visits) {
+        // A face the shot sees nowhere costs no projection of its texels.
+        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(visit.face)]))
+            continue;
+        FaceCells(visit.face, GetGeometry(visit.face), visit);
+        if (visit.count > 0)
+            m_visits[kept++] = visit;
+    }
+    m_visits.resize(kept);
 
     // Texel rows go to workers in blocks; a worker walks every face in
     // order over its own rows only, so each texel meets the faces in the
@@ -1513,8 +1559,16 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            if (m_marks[at] >= pass)
+            if (m_marks[at] >= pass) {
+                // Settled texels come in long runs along a row: passed
+                // over at once.
+                if (!visit.wide) {
+                    const std::size_t last = std::min<std::size_t>(
+                        to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
+                    c += DoneRunLength(cells + c, cells[c], m_marks.get() + at, pass, last) - 1;
+                }
                 continue;
+            }
             if (cls == 0 && !visit.wide) {
                 // The cells that follow are mostly the next inside texels
                 // of the row: those not yet coloured go through as a run.
