@@ -899,15 +899,66 @@ __attribute__((target("avx2"))) void ShotWeightsWide(const ShotList& list, const
 }
 #endif
 
-template <class Seen, class Behind>
-void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      const ShotList& list, Seen seen, Behind behind) {
-    const std::vector<ShotTerms>& shots = list.terms;
+// The normal a point's weights are taken along: the corners' normals
+// blended at the point, made unit, and a fifth of the face's normal.
+CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1, double c2) {
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
-    const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
+    return n * 0.8 + nf * 0.2;
+}
+
+#if defined(TX_WIDE_PATHS)
+// BlendedNormal of four points at a time in 256-bit registers (AVX2 without
+// fused multiply-add): each lane the same operations in the same order,
+// the square root and the quotient rounded alike, so the same bits.
+__attribute__((target("avx2"))) void BlendedNormalsWide(const FaceNormals& normals, const double* c0,
+                                                        const double* c1, const double* c2,
+                                                        CqvVect3<double>* out) {
+    const __m256d a = _mm256_loadu_pd(c0), b = _mm256_loadu_pd(c1), c = _mm256_loadu_pd(c2);
+    const auto axis = [&](double n0, double n1, double n2) __attribute__((target("avx2"))) {
+        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(n0), a), _mm256_mul_pd(_mm256_set1_pd(n1), b)),
+                             _mm256_mul_pd(_mm256_set1_pd(n2), c));
+    };
+    const CqvVect3<double>* k = normals.corners;
+    const __m256d x = axis(k[0].x, k[1].x, k[2].x), y = axis(k[0].y, k[1].y, k[2].y), z = axis(k[0].z, k[1].z, k[2].z);
+    const __m256d length = _mm256_sqrt_pd(
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), length);
+    const __m256d positive = _mm256_cmp_pd(length, _mm256_setzero_pd(), _CMP_GT_OQ);
+    const CqvVect3<double>& nf = normals.face;
+    const auto blend = [&](__m256d v, double face) __attribute__((target("avx2"))) {
+        const __m256d unit = _mm256_blendv_pd(_mm256_set1_pd(face), _mm256_mul_pd(v, inverse), positive);
+        return _mm256_add_pd(_mm256_mul_pd(unit, _mm256_set1_pd(0.8)), _mm256_set1_pd(face * 0.2));
+    };
+    alignas(32) double bx[4], by[4], bz[4];
+    _mm256_store_pd(bx, blend(x, nf.x));
+    _mm256_store_pd(by, blend(y, nf.y));
+    _mm256_store_pd(bz, blend(z, nf.z));
+    for (int l = 0; l < 4; ++l)
+        out[l] = CqvVect3<double>(bx[l], by[l], bz[l]);
+}
+#endif
+
+// BlendedNormal of count points.
+void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2, int count,
+                    CqvVect3<double>* out) {
+    int k = 0;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        for (; k + 4 <= count; k += 4)
+            BlendedNormalsWide(normals, c0 + k, c1 + k, c2 + k, out + k);
+#endif
+    for (; k < count; ++k)
+        out[k] = BlendedNormal(normals, c0[k], c1[k], c2[k]);
+}
+
+template <class Seen, class Behind>
+void PointShotWeights(const FaceNormals& normals, const CqvVect3<double>& blended, const CqvVect3<double>& p,
+                      const ShotList& list, Seen seen, Behind behind) {
+    const std::vector<ShotTerms>& shots = list.terms;
+    const CqvVect3<double> nf = normals.face;
 #if defined(TX_WIDE_PATHS)
     // A few shots whose centres never change: their weights side by side.
     if (list.wide) {
@@ -943,8 +994,9 @@ void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, doubl
                                               const CqvVect3<double>& p, WeightMap& weights) const {
     WeightMap raw;
     double sum = 0.0, smallest = 0.0;
+    const FaceNormals normals = NormalsOf(face);
     PointShotWeights(
-        NormalsOf(face), c0, c1, c2, p, TermsOf(m_shots),
+        normals, BlendedNormal(normals, c0, c1, c2), p, TermsOf(m_shots),
         [&](double w, int s) {
             raw[w] = s;
             sum += w;
@@ -979,12 +1031,12 @@ struct GatheredWeights {
     double sum = 0.0, smallest = 0.0;
 };
 
-GatheredWeights GatherWeights(const FaceNormals& normals, double c0, double c1, double c2,
+GatheredWeights GatherWeights(const FaceNormals& normals, const CqvVect3<double>& blended,
                               const CqvVect3<double>& p, const ShotList& shotList,
                               std::pair<double, int>* seen) {
     GatheredWeights g;
     PointShotWeights(
-        normals, c0, c1, c2, p, shotList,
+        normals, blended, p, shotList,
         [&](double w, int s) {
             seen[g.count++] = {w, s};
             g.sum += w;
@@ -1065,7 +1117,7 @@ template <class Emit>
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                    double sigma, double zero, const ShotList& shotList, WeightLists& lists,
                    Emit emit) {
-    const GatheredWeights g = GatherWeights(normals, c0, c1, c2, p, shotList, lists.seen.data());
+    const GatheredWeights g = GatherWeights(normals, BlendedNormal(normals, c0, c1, c2), p, shotList, lists.seen.data());
     lists.Encode(0, g, sigma, zero, emit);
 }
 
@@ -1825,7 +1877,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             int k = 0;
             while (k < seen) {
                 std::size_t at[WeightLists::kPoints];
-                GatheredWeights gathered[WeightLists::kPoints];
+                int from[WeightLists::kPoints];
+                double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
                     const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
@@ -1833,11 +1886,21 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                         continue;
                     filled[r] = 1;
                     at[m] = r;
+                    from[m] = k;
                     const double a = batch.a[k], b = batch.b[k];
-                    gathered[m] = GatherWeights(n, 1.0 - a - b, a, b, batch.p[k], terms,
-                                                lists.seen.data() + static_cast<std::size_t>(m) * lists.stride);
+                    c0[m] = 1.0 - a - b;
+                    c1[m] = a;
+                    c2[m] = b;
                     ++m;
                 }
+                // The points' normals side by side: their square roots and
+                // quotients overlap.
+                CqvVect3<double> blended[WeightLists::kPoints];
+                BlendedNormals(n, c0, c1, c2, m, blended);
+                GatheredWeights gathered[WeightLists::kPoints];
+                for (int q = 0; q < m; ++q)
+                    gathered[q] = GatherWeights(n, blended[q], batch.p[from[q]], terms,
+                                                lists.seen.data() + static_cast<std::size_t>(q) * lists.stride);
                 for (int q = 0; q < m; ++q)
                     lists.Encode(q, gathered[q], kSigma, zero, [&](int shot, int d1, int d2) {
                         planes[stride * (static_cast<std::size_t>(shot) + 1) + at[q]] =
