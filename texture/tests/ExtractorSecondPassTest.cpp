@@ -38,8 +38,11 @@ public:
     }
     bool HasDistortion() const override { return m_distorted; }
     CqvRGBA SampleColor(const V2& q) const override {
-        const auto level = [](double v) { return static_cast<unsigned char>(static_cast<long long>(v) % 230 + 20); };
-        return CqvRGBA(level(q.x * 7.3 + 31 * m_id), level(q.y * 5.1 + 17 * m_id), level((q.x + q.y) * 3.7), 255);
+        const auto level = [](double v) {
+            return static_cast<unsigned char>(static_cast<long long>(v) % 230 + 20);
+        };
+        return CqvRGBA(level(q.x * 7.3 + 31 * m_id), level(q.y * 5.1 + 17 * m_id), level((q.x + q.y) * 3.7),
+                       255);
     }
     void LockImage() override { m_locked = true; }
     void UnlockImage() override { m_locked = false; }
@@ -80,10 +83,12 @@ struct Sheet {
         const auto uv = [n](int i, int j) { return V2(0.03 + 0.94 * i / n, 0.03 + 0.94 * j / n); };
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
-                faces.push_back(std::make_unique<FakeFace>(std::array<V3, 3>{point(i, j), point(i + 1, j), point(i + 1, j + 1)},
-                                                           std::array<V2, 3>{uv(i, j), uv(i + 1, j), uv(i + 1, j + 1)}));
-                faces.push_back(std::make_unique<FakeFace>(std::array<V3, 3>{point(i, j), point(i + 1, j + 1), point(i, j + 1)},
-                                                           std::array<V2, 3>{uv(i, j), uv(i + 1, j + 1), uv(i, j + 1)}));
+                faces.push_back(std::make_unique<FakeFace>(
+                    std::array<V3, 3>{point(i, j), point(i + 1, j), point(i + 1, j + 1)},
+                    std::array<V2, 3>{uv(i, j), uv(i + 1, j), uv(i + 1, j + 1)}));
+                faces.push_back(std::make_unique<FakeFace>(
+                    std::array<V3, 3>{point(i, j), point(i + 1, j + 1), point(i, j + 1)},
+                    std::array<V2, 3>{uv(i, j), uv(i + 1, j + 1), uv(i, j + 1)}));
             }
         for (const auto& f : faces)
             list.Add(f.get());
@@ -98,9 +103,9 @@ using Sums = std::array<float, 4>;
 // One gathering pass as a plain loop: for each shot, each face of the list
 // that the pass takes, each texel of its bounds not yet sampled by that
 // shot, sampled on the face and added with its weight.
-void PlainPass(std::vector<Sums>& texels, int width, int height, const Sheet& sheet, const std::vector<int>& faces,
-               const std::vector<std::array<int, 3>>& best, const std::vector<TopShot*>& shots,
-               CqvTxVisibility_Itf& visibility, bool firstPass) {
+void PlainPass(std::vector<Sums>& texels, int width, int height, const Sheet& sheet,
+               const std::vector<int>& faces, const std::vector<std::array<int, 3>>& best,
+               const std::vector<TopShot*>& shots, CqvTxVisibility_Itf& visibility, bool firstPass) {
     for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
         TopShot& shot = *shots[static_cast<std::size_t>(s)];
         visibility.BeginShot(&shot);
@@ -156,7 +161,8 @@ void PlainPass(std::vector<Sums>& texels, int width, int height, const Sheet& sh
 CqvColor ColourOf(const Sums& t) {
     CqvColor c;
     for (int k = 0; k < 3; ++k)
-        c[k] = static_cast<unsigned char>(std::clamp(t[static_cast<std::size_t>(k) + 1] / t[0], 0.0f, 255.0f));
+        c[k] =
+            static_cast<unsigned char>(std::clamp(t[static_cast<std::size_t>(k) + 1] / t[0], 0.0f, 255.0f));
     return c;
 }
 
@@ -185,7 +191,8 @@ TEST(ExtractorSecondPass, ColoursEveryTexelAsThePlainPassesDo) {
         for (int k = 0; k < 3; ++k) {
             X::WeightMap map;
             weights.ComputeVertexWeights(f, k, map);
-            best[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)] = map.empty() ? -1 : map.begin()->second;
+            best[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)] =
+                map.empty() ? -1 : map.begin()->second;
         }
     }
 
@@ -246,7 +253,8 @@ TEST(ExtractorSecondPass, ColoursEveryTexelAsThePlainPassesDo) {
                 const CqvColor expected = ColourOf(t), got = (*image)[height - 1 - j][i];
                 const bool same = got[0] == expected[0] && got[1] == expected[1] && got[2] == expected[2];
                 wrong += same ? 0 : 1;
-                EXPECT_TRUE(same || wrong > 5) << "texel " << i << ", " << j << " on " << threads << " threads";
+                EXPECT_TRUE(same || wrong > 5)
+                    << "texel " << i << ", " << j << " on " << threads << " threads";
             }
         EXPECT_EQ(wrong, 0) << threads << " threads";
     }
