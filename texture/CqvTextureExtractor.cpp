@@ -195,8 +195,9 @@ __attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* c
             _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
         const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
         const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
-        const __m128i done =
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count)), marked);
+        // Done: marked by this pass or settled, a mark of at least pass.
+        const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
+        const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
         const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
         const int open = next & ~coloured & 0xff;
         if (open != 0xff)
@@ -208,8 +209,8 @@ __attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* c
 #endif
 
 // The length of the run of inside cells from cells[0] (of value cell):
-// those whose values count the column on and whose marks are not pass, at
-// least 1 and at most last.
+// those whose values count the column on and whose marks are below pass
+// (neither done in this pass nor settled), at least 1 and at most last.
 std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
                       std::uint16_t pass, std::size_t last) {
     std::size_t count = 1;
@@ -217,7 +218,48 @@ std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std:
     if (HasWideRegisters())
         count = RunLengthWide(cells, cell, marks, pass, last);
 #endif
-    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] != pass)
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] < pass)
+        ++count;
+    return count;
+}
+
+#if defined(TX_WIDE_PATHS)
+// DoneRunLength eight cells and marks at a time; where it stops, the scalar
+// loop takes over.
+__attribute__((target("avx2"))) std::size_t DoneRunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
+                                                             const std::uint16_t* marks, std::uint16_t pass,
+                                                             std::size_t last) {
+    const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
+    const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
+    std::size_t count = 1;
+    while (count + 8 <= last) {
+        const __m256i expected = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
+        const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
+        const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
+        const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
+        const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
+        const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
+        const int passed = next & coloured & 0xff;
+        if (passed != 0xff)
+            return count + static_cast<std::size_t>(__builtin_ctz(~passed));
+        count += 8;
+    }
+    return count;
+}
+#endif
+
+// The length of the run of cells from cells[0] (of value cell) whose
+// values count the column on and whose marks are at least pass (done in
+// this pass or settled), cells[0] being one: at least 1 and at most last.
+std::size_t DoneRunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                          std::uint16_t pass, std::size_t last) {
+    std::size_t count = 1;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        count = DoneRunLengthWide(cells, cell, marks, pass, last);
+#endif
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] >= pass)
         ++count;
     return count;
 }
@@ -857,15 +899,66 @@ __attribute__((target("avx2"))) void ShotWeightsWide(const ShotList& list, const
 }
 #endif
 
-template <class Seen, class Behind>
-void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      const ShotList& list, Seen seen, Behind behind) {
-    const std::vector<ShotTerms>& shots = list.terms;
+// The normal a point's weights are taken along: the corners' normals
+// blended at the point, made unit, and a fifth of the face's normal.
+CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1, double c2) {
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
-    const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
+    return n * 0.8 + nf * 0.2;
+}
+
+#if defined(TX_WIDE_PATHS)
+// BlendedNormal of four points at a time in 256-bit registers (AVX2 without
+// fused multiply-add): each lane the same operations in the same order,
+// the square root and the quotient rounded alike, so the same bits.
+__attribute__((target("avx2"))) void BlendedNormalsWide(const FaceNormals& normals, const double* c0,
+                                                        const double* c1, const double* c2,
+                                                        CqvVect3<double>* out) {
+    const __m256d a = _mm256_loadu_pd(c0), b = _mm256_loadu_pd(c1), c = _mm256_loadu_pd(c2);
+    const auto axis = [&](double n0, double n1, double n2) __attribute__((target("avx2"))) {
+        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(n0), a), _mm256_mul_pd(_mm256_set1_pd(n1), b)),
+                             _mm256_mul_pd(_mm256_set1_pd(n2), c));
+    };
+    const CqvVect3<double>* k = normals.corners;
+    const __m256d x = axis(k[0].x, k[1].x, k[2].x), y = axis(k[0].y, k[1].y, k[2].y), z = axis(k[0].z, k[1].z, k[2].z);
+    const __m256d length = _mm256_sqrt_pd(
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), length);
+    const __m256d positive = _mm256_cmp_pd(length, _mm256_setzero_pd(), _CMP_GT_OQ);
+    const CqvVect3<double>& nf = normals.face;
+    const auto blend = [&](__m256d v, double face) __attribute__((target("avx2"))) {
+        const __m256d unit = _mm256_blendv_pd(_mm256_set1_pd(face), _mm256_mul_pd(v, inverse), positive);
+        return _mm256_add_pd(_mm256_mul_pd(unit, _mm256_set1_pd(0.8)), _mm256_set1_pd(face * 0.2));
+    };
+    alignas(32) double bx[4], by[4], bz[4];
+    _mm256_store_pd(bx, blend(x, nf.x));
+    _mm256_store_pd(by, blend(y, nf.y));
+    _mm256_store_pd(bz, blend(z, nf.z));
+    for (int l = 0; l < 4; ++l)
+        out[l] = CqvVect3<double>(bx[l], by[l], bz[l]);
+}
+#endif
+
+// BlendedNormal of count points.
+void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2, int count,
+                    CqvVect3<double>* out) {
+    int k = 0;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        for (; k + 4 <= count; k += 4)
+            BlendedNormalsWide(normals, c0 + k, c1 + k, c2 + k, out + k);
+#endif
+    for (; k < count; ++k)
+        out[k] = BlendedNormal(normals, c0[k], c1[k], c2[k]);
+}
+
+template <class Seen, class Behind>
+void PointShotWeights(const FaceNormals& normals, const CqvVect3<double>& blended, const CqvVect3<double>& p,
+                      const ShotList& list, Seen seen, Behind behind) {
+    const std::vector<ShotTerms>& shots = list.terms;
+    const CqvVect3<double> nf = normals.face;
 #if defined(TX_WIDE_PATHS)
     // A few shots whose centres never change: their weights side by side.
     if (list.wide) {
@@ -901,8 +994,9 @@ void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, doubl
                                               const CqvVect3<double>& p, WeightMap& weights) const {
     WeightMap raw;
     double sum = 0.0, smallest = 0.0;
+    const FaceNormals normals = NormalsOf(face);
     PointShotWeights(
-        NormalsOf(face), c0, c1, c2, p, TermsOf(m_shots),
+        normals, BlendedNormal(normals, c0, c1, c2), p, TermsOf(m_shots),
         [&](double w, int s) {
             raw[w] = s;
             sum += w;
@@ -937,12 +1031,12 @@ struct GatheredWeights {
     double sum = 0.0, smallest = 0.0;
 };
 
-GatheredWeights GatherWeights(const FaceNormals& normals, double c0, double c1, double c2,
+GatheredWeights GatherWeights(const FaceNormals& normals, const CqvVect3<double>& blended,
                               const CqvVect3<double>& p, const ShotList& shotList,
                               std::pair<double, int>* seen) {
     GatheredWeights g;
     PointShotWeights(
-        normals, c0, c1, c2, p, shotList,
+        normals, blended, p, shotList,
         [&](double w, int s) {
             seen[g.count++] = {w, s};
             g.sum += w;
@@ -1023,7 +1117,7 @@ template <class Emit>
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                    double sigma, double zero, const ShotList& shotList, WeightLists& lists,
                    Emit emit) {
-    const GatheredWeights g = GatherWeights(normals, c0, c1, c2, p, shotList, lists.seen.data());
+    const GatheredWeights g = GatherWeights(normals, BlendedNormal(normals, c0, c1, c2), p, shotList, lists.seen.data());
     lists.Encode(0, g, sigma, zero, emit);
 }
 
@@ -1073,12 +1167,51 @@ void CqvTextureExtractor::ClearPlanes() {
 }
 
 std::uint16_t CqvTextureExtractor::NextPass() {
-    if (m_pass == 0xffff) {
-        std::fill_n(m_marks.get(), m_texelCount, std::uint16_t(0));
+    if (m_pass + 1 >= kSettled) {
+        // Settled texels stay so: the passes after them rely on it.
+        for (std::size_t at = 0; at < m_texelCount; ++at)
+            if (m_marks[at] != kSettled)
+                m_marks[at] = 0;
         m_pass = 0;
     }
     return ++m_pass;
 }
+
+template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
+    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        for (std::size_t at = first; at < last; ++at)
+            if (settled(m_texels[at]))
+                m_marks[at] = kSettled;
+    });
+}
+
+namespace {
+
+// Whether a texel's colour, as Normalise gives it, stays the same whatever
+// a pass adds to it of at most count samples of weight w each (channels 0
+// to 255). The exact quotient S / W of a channel moves by at most
+// 255 count w / W; the rounding of the float sum, of W and of the quotient
+// adds at most (2 count + 2) 2^-24 of a quotient below 256 plus that move.
+// With twice that as the margin, every value within it must truncate alike.
+bool ColourStays(const float (&sums)[3], float weight, int count, double w) {
+    if (!(weight > 0.0f))
+        return false;
+    const double total = weight;
+    const double move = 255.0 * count * w / total;
+    const double margin = 2.0 * (move + (2.0 * count + 4.0) * 0x1p-24 * (256.0 + move));
+    const auto level = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0)); };
+    for (const float sum : sums) {
+        const double r = sum / total;
+        if (level(r - margin) != level(r + margin))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void CqvTextureExtractor::ReleasePlanes() {
     m_texels.reset();
@@ -1197,6 +1330,9 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
 }
 
 namespace {
+
+// The weight of a sample of the best-shot mode's second pass.
+constexpr float kSecondPassWeight = 1e-5f;
 
 constexpr int kCellOffsetBits = 15;
 constexpr int kCellOffsetLimit = 1 << kCellOffsetBits;
@@ -1384,33 +1520,38 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                                    TexelWeight weightOf, Prepare prepare) {
     CqvTxShot_Itf* shot = m_shots[s];
     const bool distorted = shot->HasDistortion();
-    if (m_visibility)
-        m_visibility->BeginShot(shot);
     // A new mark: texels marked by earlier passes count as not done.
     const std::uint16_t pass = NextPass();
 
-    // The faces of the pass, in order, with their cells classified.
+    // The faces the pass takes, in order.
     m_wideCells.clear();
     m_visits.clear();
     for (int f : faces) {
         if (step)
             Step();
-        FaceWeights w;
-        if (!accept(f, w))
-            continue;
-        const FaceGeometry& g = GetGeometry(f);
-        if (!g.usable)
-            continue;
-        // A face the shot sees nowhere costs no projection of its texels.
-        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(f)]))
-            continue;
         Visit visit;
+        if (!accept(f, visit.weights) || !GetGeometry(f).usable)
+            continue;
         visit.face = f;
-        visit.weights = w;
-        FaceCells(f, g, visit);
-        if (visit.count > 0)
-            m_visits.push_back(visit);
+        m_visits.push_back(visit);
     }
+    // A pass that takes no face asks the visibility nothing: preparing the
+    // shot's visibility (drawing or decoding its frame) would be wasted.
+    if (m_visits.empty())
+        return;
+    if (m_visibility)
+        m_visibility->BeginShot(shot);
+    // Those the shot may see, with their cells classified.
+    std::size_t kept = 0;
+    for (Visit visit : m_visits) {
+        // A face the shot sees nowhere costs no projection of its texels.
+        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(visit.face)]))
+            continue;
+        FaceCells(visit.face, GetGeometry(visit.face), visit);
+        if (visit.count > 0)
+            m_visits[kept++] = visit;
+    }
+    m_visits.resize(kept);
 
     // Texel rows go to workers in blocks; a worker walks every face in
     // order over its own rows only, so each texel meets the faces in the
@@ -1423,30 +1564,40 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     constexpr int kBlockShift = 6;
     const unsigned rowBlocks = static_cast<unsigned>(workers);
 
-    // The texels of a visit's cells from to to that worker t colours (all
-    // rows for t < 0): not yet coloured in this pass, not outside the face, with a sample
-    // point, inside the image and visible; marked, with weights and image
-    // positions in the worker's batch. Their count.
-    const auto collect = [&](const Visit& visit, int t, Batch& batch, std::size_t from, std::size_t to) {
+    const auto cellsOf = [&](const Visit& visit) {
+        return visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+    };
+    // The row of a visit's cell c.
+    const auto rowOf = [&](const Visit& visit, const FaceGeometry& g, std::size_t c) {
+        const std::uint32_t* cells = cellsOf(visit);
+        return visit.wide ? static_cast<int>(cells[3 * c + 2])
+                          : g.bounds.minY + static_cast<int>(cells[c] >> (2 + kCellOffsetBits));
+    };
+    // The first of a visit's cells from to to in row row or below it:
+    // cells come row by row.
+    const auto firstInRow = [&](const Visit& visit, const FaceGeometry& g, std::size_t from, std::size_t to,
+                                int row) {
+        while (from < to) {
+            const std::size_t mid = from + (to - from) / 2;
+            if (rowOf(visit, g, mid) < row)
+                from = mid + 1;
+            else
+                to = mid;
+        }
+        return from;
+    };
+
+    // The texels of a visit's cells from to to: not yet coloured in this
+    // pass, not outside the face, with a sample point, inside the image and
+    // visible; marked, with weights and image positions in the batch. Their
+    // count.
+    const auto collect = [&](const Visit& visit, Batch& batch, std::size_t from, std::size_t to) {
         const int f = visit.face;
         const FaceGeometry& g = GetGeometry(f);
-        const auto mine = [&](int j) {
-            return (static_cast<unsigned>(j) >> kBlockShift) % rowBlocks == static_cast<unsigned>(t);
-        };
-        // Most faces lie within one block of rows: theirs or another worker's.
-        bool checkRows = false;
-        if (t >= 0 && workers > 1) {
-            const int first = g.bounds.minY >> kBlockShift, last = g.bounds.maxY >> kBlockShift;
-            if (first == last && !mine(g.bounds.minY))
-                return 0;
-            checkRows = first != last;
-        }
-        const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        const std::uint32_t* cells = cellsOf(visit);
         const InsideTerms inside{g.x[0], g.y[0], g.dX1, g.dY1, g.dX2, g.dY2, g.d, g.p[0], g.e1, g.e2};
         batch.Resize(to - from);
         int n = 0;
-        int lastRow = -1;
-        bool lastMine = false;
         for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
@@ -1459,18 +1610,17 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
                 j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
-            if (checkRows) {
-                // Cells come row by row: the division once per row.
-                if (j != lastRow) {
-                    lastRow = j;
-                    lastMine = mine(j);
-                }
-                if (!lastMine)
-                    continue;
-            }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            if (m_marks[at] == pass)
+            if (m_marks[at] >= pass) {
+                // Settled texels come in long runs along a row: passed
+                // over at once.
+                if (!visit.wide) {
+                    const std::size_t last = std::min<std::size_t>(
+                        to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
+                    c += DoneRunLength(cells + c, cells[c], m_marks.get() + at, pass, last) - 1;
+                }
                 continue;
+            }
             if (cls == 0 && !visit.wide) {
                 // The cells that follow are mostly the next inside texels
                 // of the row: those not yet coloured go through as a run.
@@ -1567,20 +1717,37 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         // A face's cells go through in runs, so that the batch stays small
         // and in the cache whatever the face's size.
         constexpr std::size_t kRun = 512;
-        for (const Visit& visit : m_visits)
-            for (std::size_t from = 0; from < visit.count; from += kRun) {
-                const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));
-                if (n == 0)
+        for (const Visit& visit : m_visits) {
+            const FaceGeometry& g = GetGeometry(visit.face);
+            // The worker's blocks of rows only, each found by a search
+            // over the cells rather than a walk through the others'.
+            std::size_t from = 0;
+            while (from < visit.count) {
+                const unsigned block = static_cast<unsigned>(rowOf(visit, g, from)) >> kBlockShift;
+                const unsigned ahead = (static_cast<unsigned>(t) + rowBlocks - block % rowBlocks) % rowBlocks;
+                if (ahead != 0) {
+                    from = firstInRow(visit, g, from, visit.count, static_cast<int>((block + ahead) << kBlockShift));
                     continue;
-                std::call_once(lockOnce, [&] {
-                    shot->LockImage();
-                    locked = true;
-                    usable = shot->IsImageLocked();
-                });
-                if (!usable)
-                    return;
-                colour(batch, n);
+                }
+                const std::size_t end =
+                    rowBlocks == 1 ? visit.count
+                                   : firstInRow(visit, g, from, visit.count, static_cast<int>((block + 1) << kBlockShift));
+                for (; from < end; from += kRun) {
+                    const int n = collect(visit, batch, from, std::min(end, from + kRun));
+                    if (n == 0)
+                        continue;
+                    std::call_once(lockOnce, [&] {
+                        shot->LockImage();
+                        locked = true;
+                        usable = shot->IsImageLocked();
+                    });
+                    if (!usable)
+                        return;
+                    colour(batch, n);
+                }
+                from = end;
             }
+        }
     };
     RunWorkers(workers, job);
     if (locked)
@@ -1639,7 +1806,7 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         const auto weightOf = [&](int, const FaceWeights& face, const FaceGeometry&, int, int, double a,
                                   double b, const CqvVect3<double>&) {
             if (!firstPass)
-                return 1e-5f;
+                return kSecondPassWeight;
             const float* w = face.w;
             return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
         };
@@ -1710,7 +1877,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             int k = 0;
             while (k < seen) {
                 std::size_t at[WeightLists::kPoints];
-                GatheredWeights gathered[WeightLists::kPoints];
+                int from[WeightLists::kPoints];
+                double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
                     const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
@@ -1718,11 +1886,21 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                         continue;
                     filled[r] = 1;
                     at[m] = r;
+                    from[m] = k;
                     const double a = batch.a[k], b = batch.b[k];
-                    gathered[m] = GatherWeights(n, 1.0 - a - b, a, b, batch.p[k], terms,
-                                                lists.seen.data() + static_cast<std::size_t>(m) * lists.stride);
+                    c0[m] = 1.0 - a - b;
+                    c1[m] = a;
+                    c2[m] = b;
                     ++m;
                 }
+                // The points' normals side by side: their square roots and
+                // quotients overlap.
+                CqvVect3<double> blended[WeightLists::kPoints];
+                BlendedNormals(n, c0, c1, c2, m, blended);
+                GatheredWeights gathered[WeightLists::kPoints];
+                for (int q = 0; q < m; ++q)
+                    gathered[q] = GatherWeights(n, blended[q], batch.p[from[q]], terms,
+                                                lists.seen.data() + static_cast<std::size_t>(q) * lists.stride);
                 for (int q = 0; q < m; ++q)
                     lists.Encode(q, gathered[q], kSigma, zero, [&](int shot, int d1, int d2) {
                         planes[stride * (static_cast<std::size_t>(shot) + 1) + at[q]] =
@@ -1803,11 +1981,9 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
         FacesWithTexels(faces, [](const Texel& texel) { return texel.weight == 0.0f; });
     if (left.empty())
         return 0;
-    // The texels empty now: what this pass colours of one shot must not
-    // keep the next one out.
-    std::vector<unsigned char> empty(m_texelCount, 0);
-    for (std::size_t at = 0; at < m_texelCount; ++at)
-        empty[at] = m_texels[at].weight == 0.0f ? 1 : 0;
+    // Only the texels empty now take colours: the others are settled, so
+    // that what this pass colours of one shot does not keep the next one out.
+    SettleTexels([](const Texel& texel) { return texel.weight != 0.0f; });
     std::vector<CqvVect3<double>> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : left)
         normals[static_cast<std::size_t>(f)] = m_faces[f]->GetNormal();
@@ -1837,10 +2013,8 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
             return false;
         };
         // As a corner's raw weight: nearer and more squarely seen weighs more.
-        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry&, int i, int j, double, double,
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry&, int, int, double, double,
                                   const CqvVect3<double>& p) {
-            if (empty[static_cast<std::size_t>(j) * m_width + i] == 0)
-                return 0.0f;
             const CqvVect3<double> d = shot->GetDirectionToCamera(p);
             const double along = d.Dot(normals[static_cast<std::size_t>(f)]);
             const double w = focal * along / d.Dot(d);
@@ -1871,9 +2045,22 @@ void CqvTextureExtractor::Normalise() {
                 const float w = texel.weight;
                 if (w == 0.0f)
                     continue;
+#if defined(__SSE2__)
+                // The texel's four numbers over its weight at once: the same
+                // quotients, clamped and truncated alike.
+                const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel.weight), _mm_set1_ps(w));
+                const __m128i levels =
+                    _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+                const __m128i words = _mm_packs_epi32(levels, levels);
+                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+                row[i][0] = static_cast<unsigned char>(bytes >> 8);
+                row[i][1] = static_cast<unsigned char>(bytes >> 16);
+                row[i][2] = static_cast<unsigned char>(bytes >> 24);
+#else
                 const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
                 for (int k = 0; k < 3; ++k)
                     row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+#endif
             }
         }
     });
@@ -1911,6 +2098,15 @@ int CqvTextureExtractor::ExtractBlended() {
         // other shots.
         const std::vector<int> second = FacesWithTexels(
             all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
+        // The other shots weigh 1e-5 each: a texel the best shots coloured
+        // mostly keeps its colour whatever they add, and the pass leaves it.
+        if (!second.empty()) {
+            const int shots = m_shots.GetCount();
+            SettleTexels([shots](const Texel& texel) {
+                return ColourStays({texel.sum0, texel.sum1, texel.sum2}, texel.weight, shots,
+                                   static_cast<double>(kSecondPassWeight));
+            });
+        }
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;

@@ -224,6 +224,11 @@ private:
     // passes' tests stay within a small plane.
     std::unique_ptr<std::uint16_t[], FreeMemory> m_marks;
     std::uint16_t m_pass = 0;
+    // The mark of a settled texel, above every pass's: every later pass
+    // leaves it, since nothing it could add would change its colour.
+    static constexpr std::uint16_t kSettled = 0xffff;
+    // Settles the texels for which settled(texel) holds.
+    template <class Test> void SettleTexels(Test settled);
     // A new mark for a shot pass; the marks start again when they run out.
     std::uint16_t NextPass();
     std::vector<FaceGeometry> m_geometry;

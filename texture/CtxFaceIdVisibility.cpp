@@ -304,15 +304,32 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
         ComputeUniformBlocks(*frame);
-        for (const std::uint32_t id : frame->ids)
-            if (id < frame->drawn.size())
-                frame->drawn[id] = 1;
+        MarkDrawn(*frame);
     }
     ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
+}
+
+void CtxFaceIdVisibility::MarkDrawn(Frame& frame) const {
+    // Workers look at runs of rows, each into a list of its own.
+    const int workers = std::clamp(frame.height / 64, 1, m_threadCount);
+    std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
+    const std::size_t size = frame.ids.size();
+    RunWorkers(workers, [&](int t) {
+        std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
+        mine.assign(frame.drawn.size(), 0);
+        const std::size_t first = size * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last = size * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        for (std::size_t at = first; at < last; ++at)
+            if (const std::uint32_t id = frame.ids[at]; id < mine.size())
+                mine[id] = 1;
+    });
+    for (const std::vector<unsigned char>& mine : drawn)
+        for (std::size_t id = 0; id < mine.size(); ++id)
+            frame.drawn[id] |= mine[id];
 }
 
 void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {

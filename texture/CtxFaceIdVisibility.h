@@ -178,6 +178,8 @@ private:
     };
     // The frame's uniform blocks, from its ids.
     void ComputeUniformBlocks(Frame& frame) const;
+    // Marks in the frame's drawn list every face some pixel shows.
+    void MarkDrawn(Frame& frame) const;
     void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for

@@ -530,70 +530,81 @@ namespace {
 
 // In per-texel mode a texel inside one face takes each shot's sample at the
 // weight its own record gives that shot, the sums kept in float in shot order.
+// With flat faces and with corners whose normals lean apart, so that the
+// normal a texel's weights are taken along changes across the face.
 TEST(ExtractorCore, PerTexelColoursFollowEachTexelsOwnRecord) {
-    constexpr int kSize = 32;
-    // Two faces apart in the texture, whose texels' records differ.
-    FakeFace left({CqvVect3<double>(0, 0, 0), CqvVect3<double>(4, 0, 0), CqvVect3<double>(4, 4, 0)},
-                  {CqvVect2<double>(0, 0), CqvVect2<double>(0.5, 0), CqvVect2<double>(0.5, 0.5)}),
-        right({CqvVect3<double>(5, 1, 0), CqvVect3<double>(9, 1, 0), CqvVect3<double>(9, 5, 0)},
-              {CqvVect2<double>(0.5, 0.5), CqvVect2<double>(1, 0.5), CqvVect2<double>(1, 1)});
-    CqvCollection<CqvTxFace3D_Itf*> faces;
-    faces.Add(&left);
-    faces.Add(&right);
-    FakeShot a(CqvVect3<double>(1, 1, 10), 100), b(CqvVect3<double>(3, 3, 8), 120),
-        c(CqvVect3<double>(6, -2, 5), 90);
-    const std::array<CqvRGBA, 3> colours = {CqvRGBA(200, 20, 20, 255), CqvRGBA(20, 200, 20, 255),
-                                            CqvRGBA(20, 20, 200, 255)};
-    const std::array<FakeShot*, 3> owned = {&a, &b, &c};
-    CqvCollection<CqvTxShot_Itf*> shots;
-    for (std::size_t s = 0; s < owned.size(); ++s) {
-        owned[s]->colour = [colour = colours[s]](const CqvVect2<double>&) { return colour; };
-        shots.Add(owned[s]);
-    }
-    X extractor;
-    extractor.SetShots(shots);
-    extractor.SetFaces(faces);
-    extractor.SetSize(kSize, kSize);
-    ASSERT_EQ(extractor.ExtractPerTexel(), 0);
-    std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
-    ASSERT_NE(image, nullptr);
-    int checked = 0;
-    for (const auto& [face, other] : {std::pair{&left, &right}, {&right, &left}}) {
-        double x[3], y[3], ox[3], oy[3];
-        for (int k = 0; k < 3; ++k) {
-            x[k] = kSize * face->coordinates[k].x, y[k] = kSize * face->coordinates[k].y;
-            ox[k] = kSize * other->coordinates[k].x, oy[k] = kSize * other->coordinates[k].y;
-        }
-        for (int j = 0; j < kSize; ++j)
-            for (int i = 0; i < kSize; ++i) {
-                double u, v;
-                if (X::ClassifyTexel(i, j, x, y) != 0 || X::ClassifyTexel(i, j, ox, oy) != -1 ||
-                    !X::GetSamplePoint(0, i, j, x, y, u, v))
-                    continue;
-                const CqvVect3<double>* p = face->points.data();
-                const CqvVect3<double> point = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
-                std::vector<unsigned char> record;
-                extractor.EncodeTexelWeights(face, 1.0 - u - v, u, v, point, 0.1, record);
-                float red = 0.0f, green = 0.0f, blue = 0.0f, total = 0.0f;
-                for (std::size_t s = 0; s < colours.size(); ++s) {
-                    float w = static_cast<float>((10 * record[2 * s] + record[2 * s + 1]) * 0.01);
-                    w = w == 0.0f ? 0.01f : w;
-                    blue += colours[s].blue * w;
-                    green += colours[s].green * w;
-                    red += colours[s].red * w;
-                    total += w;
+    for (const bool bent : {false, true}) {
+        SCOPED_TRACE(bent ? "bent corners" : "flat corners");
+        constexpr int kSize = 32;
+        // Two faces apart in the texture, whose texels' records differ.
+        FakeFace left({CqvVect3<double>(0, 0, 0), CqvVect3<double>(4, 0, 0), CqvVect3<double>(4, 4, 0)},
+                      {CqvVect2<double>(0, 0), CqvVect2<double>(0.5, 0), CqvVect2<double>(0.5, 0.5)}),
+            right({CqvVect3<double>(5, 1, 0), CqvVect3<double>(9, 1, 0), CqvVect3<double>(9, 5, 0)},
+                  {CqvVect2<double>(0.5, 0.5), CqvVect2<double>(1, 0.5), CqvVect2<double>(1, 1)});
+        if (bent)
+            for (FakeFace* f : {&left, &right})
+                for (int k = 0; k < 3; ++k) {
+                    const CqvVect3<double> n(0.6 * (k - 1), k == 1 ? 0.7 : -0.3, 1.0);
+                    f->corners[static_cast<std::size_t>(k)] = n * (1.0 / std::sqrt(n.Dot(n)));
                 }
-                const auto channel = [total](float sum) {
-                    return static_cast<unsigned char>(std::clamp(sum / total, 0.0f, 255.0f));
-                };
-                const CqvColor got = (*image)[kSize - 1 - j][i];
-                EXPECT_EQ(got.red, channel(red)) << i << ", " << j;
-                EXPECT_EQ(got.green, channel(green)) << i << ", " << j;
-                EXPECT_EQ(got.blue, channel(blue)) << i << ", " << j;
-                ++checked;
+        CqvCollection<CqvTxFace3D_Itf*> faces;
+        faces.Add(&left);
+        faces.Add(&right);
+        FakeShot a(CqvVect3<double>(1, 1, 10), 100), b(CqvVect3<double>(3, 3, 8), 120),
+            c(CqvVect3<double>(6, -2, 5), 90);
+        const std::array<CqvRGBA, 3> colours = {CqvRGBA(200, 20, 20, 255), CqvRGBA(20, 200, 20, 255),
+                                                CqvRGBA(20, 20, 200, 255)};
+        const std::array<FakeShot*, 3> owned = {&a, &b, &c};
+        CqvCollection<CqvTxShot_Itf*> shots;
+        for (std::size_t s = 0; s < owned.size(); ++s) {
+            owned[s]->colour = [colour = colours[s]](const CqvVect2<double>&) { return colour; };
+            shots.Add(owned[s]);
+        }
+        X extractor;
+        extractor.SetShots(shots);
+        extractor.SetFaces(faces);
+        extractor.SetSize(kSize, kSize);
+        ASSERT_EQ(extractor.ExtractPerTexel(), 0);
+        std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
+        ASSERT_NE(image, nullptr);
+        int checked = 0;
+        for (const auto& [face, other] : {std::pair{&left, &right}, {&right, &left}}) {
+            double x[3], y[3], ox[3], oy[3];
+            for (int k = 0; k < 3; ++k) {
+                x[k] = kSize * face->coordinates[k].x, y[k] = kSize * face->coordinates[k].y;
+                ox[k] = kSize * other->coordinates[k].x, oy[k] = kSize * other->coordinates[k].y;
             }
+            for (int j = 0; j < kSize; ++j)
+                for (int i = 0; i < kSize; ++i) {
+                    double u, v;
+                    if (X::ClassifyTexel(i, j, x, y) != 0 || X::ClassifyTexel(i, j, ox, oy) != -1 ||
+                        !X::GetSamplePoint(0, i, j, x, y, u, v))
+                        continue;
+                    const CqvVect3<double>* p = face->points.data();
+                    const CqvVect3<double> point = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
+                    std::vector<unsigned char> record;
+                    extractor.EncodeTexelWeights(face, 1.0 - u - v, u, v, point, 0.1, record);
+                    float red = 0.0f, green = 0.0f, blue = 0.0f, total = 0.0f;
+                    for (std::size_t s = 0; s < colours.size(); ++s) {
+                        float w = static_cast<float>((10 * record[2 * s] + record[2 * s + 1]) * 0.01);
+                        w = w == 0.0f ? 0.01f : w;
+                        blue += colours[s].blue * w;
+                        green += colours[s].green * w;
+                        red += colours[s].red * w;
+                        total += w;
+                    }
+                    const auto channel = [total](float sum) {
+                        return static_cast<unsigned char>(std::clamp(sum / total, 0.0f, 255.0f));
+                    };
+                    const CqvColor got = (*image)[kSize - 1 - j][i];
+                    EXPECT_EQ(got.red, channel(red)) << i << ", " << j;
+                    EXPECT_EQ(got.green, channel(green)) << i << ", " << j;
+                    EXPECT_EQ(got.blue, channel(blue)) << i << ", " << j;
+                    ++checked;
+                }
+        }
+        EXPECT_GT(checked, 100);
     }
-    EXPECT_GT(checked, 100);
 }
 
 } // namespace
