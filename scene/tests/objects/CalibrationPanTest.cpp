@@ -53,3 +53,34 @@ TEST(CalibrationPan, OnePlaceFoundIsNotUndoneByARetryFromAnotherStart) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs whose own minimisation ended with a baseline above a twentieth of
+// the depth and a figure in the asking range: the markers fit cameras at
+// one centre as well, so the baseline is the noise's.
+struct PanRun {
+    Focal focal;
+    double start, noise;
+    unsigned seed;
+};
+
+class CalibrationPanRun : public ::testing::TestWithParam<PanRun> {};
+
+TEST_P(CalibrationPanRun, BaselineTheMarkersDoNotNeedIsNoBaseline) {
+    const TableScene pan = Pan();
+    ASSERT_TRUE(pan.noBaseline);
+    const PanRun run = GetParam();
+    TableDocument d(pan, run.focal, run.start, run.noise, run.seed);
+    d.Calibrate(CqvMessagePromptNotifier::kYes);
+    const Verdict v = Judge(d);
+    EXPECT_FALSE(v.installed) << v.message;
+    EXPECT_FALSE(v.asked) << v.message;
+    ASSERT_FALSE(d.codes.empty());
+    EXPECT_EQ(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
+    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun, ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12}));
+
+} // namespace
