@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@ namespace {
 
 using namespace calibration_table;
 
-TableScene Pan() {
-    TableScene pan;
+TableScene Named(const std::string& name) {
+    TableScene found;
     for (const TableScene& scene : TableScenes())
-        if (scene.name == "pan-220")
-            pan = scene;
-    return pan;
+        if (scene.name == name)
+            found = scene;
+    return found;
+}
+
+TableScene Pan() {
+    return Named("pan-220");
 }
 
 TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
@@ -82,5 +87,48 @@ TEST_P(CalibrationPanRun, BaselineTheMarkersDoNotNeedIsNoBaseline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun, ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12}));
+
+} // namespace
+
+namespace {
+
+// Baselines that the markers need, with a figure that is not precise: the
+// close trio (one to two metres apart at nine, the nearest to a pan) is
+// refused as not determined, never as taken from one place, and the house
+// is asked about and installed.
+struct BaselineRun {
+    const char* scene;
+    Focal focal;
+    double start, noise;
+    unsigned seed;
+    std::int32_t code;
+    bool asked;
+};
+
+class CalibrationBaselineRun : public ::testing::TestWithParam<BaselineRun> {};
+
+TEST_P(CalibrationBaselineRun, BaselineTheMarkersNeedIsKept) {
+    const BaselineRun run = GetParam();
+    const TableScene scene = Named(run.scene);
+    ASSERT_FALSE(scene.name.empty()) << run.scene;
+    ASSERT_FALSE(scene.noBaseline);
+    TableDocument d(scene, run.focal, run.start, run.noise, run.seed);
+    d.Calibrate(CqvMessagePromptNotifier::kYes);
+    const Verdict v = Judge(d);
+    ASSERT_FALSE(d.codes.empty());
+    EXPECT_NE(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
+    EXPECT_EQ(d.codes.back(), run.code) << v.message;
+    EXPECT_EQ(v.asked, run.asked) << v.message;
+    EXPECT_EQ(v.installed, run.code == 0) << v.message;
+    EXPECT_FALSE(v.wrong) << v.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationBaselineRun,
+                         ::testing::Values(BaselineRun{"trio-220", Focal::kShared, 1.5, 0.5, 1,
+                                                       CqvCalibDriver::kNotDetermined, false},
+                                           BaselineRun{"wall-220", Focal::kPerPhotograph, 1.5, 1.0, 1,
+                                                       CqvCalibDriver::kNotDetermined, false},
+                                           BaselineRun{"house4-14", Focal::kPerPhotograph, 1.5, 1.0, 1, 0,
+                                                       true}));
 
 } // namespace
