@@ -61,9 +61,10 @@ TEST(CalibrationPan, OnePlaceFoundIsNotUndoneByARetryFromAnotherStart) {
 
 namespace {
 
-// Runs whose own minimisation ended with a baseline above a twentieth of
-// the depth and a figure in the asking range: the markers fit cameras at
-// one centre as well, so the baseline is the noise's.
+// Runs that ended with a baseline above a twentieth of the depth: one with
+// a figure in the asking range (asked about and installed), one refused as
+// not determined, for the wrong reason. The markers fit cameras at one
+// centre as well: the baseline is the noise's.
 struct PanRun {
     Focal focal;
     double start, noise;
@@ -86,7 +87,9 @@ TEST_P(CalibrationPanRun, BaselineTheMarkersDoNotNeedIsNoBaseline) {
     EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun, ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12}));
+INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun,
+                         ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12},
+                                           PanRun{Focal::kPerPhotograph, 1.2, 0.5, 1}));
 
 } // namespace
 
