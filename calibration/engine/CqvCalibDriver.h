@@ -345,6 +345,12 @@ public:
     static constexpr double kBaselineShare = 0.05;
     // kNoBaseline when the calibrated shots have no baseline, else 0.
     int CheckBaseline();
+    // Where the figure does not call the solution precise: kNoBaseline when
+    // the markers fit cameras at one centre (the centres' middle, the
+    // points free along their rays) not significantly worse than the
+    // solution with its baseline; 2 cancelled, else 0, the solution as it
+    // was.
+    int CheckOnePlace();
     // How far the least determined camera centre may be off, as a share of
     // the largest distance between two centres: the expected worst centre
     // error after the similarity that best fits the solution onto the

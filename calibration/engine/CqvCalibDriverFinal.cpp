@@ -123,6 +123,108 @@ int CqvCalibDriver::SettleDistortion() {
     return 0;
 }
 
+int CqvCalibDriver::CheckOnePlace() {
+    if (JudgePrecision(m_centreUncertainty, m_turnUncertainty) == Precision::kPrecise ||
+        m_constrainedCameras || !m_observations)
+        return 0;
+    std::set<int> shots;
+    CollectInitializedShotIds(shots);
+    const std::set<int> features = InitialisedFeatures(3);
+    if (shots.size() < 2 || features.empty())
+        return 0;
+    // Cameras or points the user holds fix the solution their own way.
+    CqvVect3<double> middle(0.0, 0.0, 0.0);
+    std::vector<CqvENode*> nodes;
+    for (int id : shots) {
+        bool centre = true, turn = true;
+        double c[3];
+        CqvNodeShot* node = GetShotNode(id);
+        if (!node || IsShotParameterLocked(id, CqvENodeCamera::kOpticalCenter, centre) ||
+            IsShotParameterLocked(id, CqvENodeCamera::kRotation, turn) || centre || turn ||
+            GetShotParameter(id, CqvENodeCamera::kOpticalCenter, c))
+            return 0;
+        nodes.push_back(node);
+        middle = middle + CqvVect3<double>(c[0], c[1], c[2]);
+    }
+    middle = middle * (1.0 / static_cast<double>(shots.size()));
+    std::vector<std::pair<int, int>> held;
+    for (int id : features) {
+        PointNode* node = GetFeatureNode(id);
+        if (!node)
+            return 0;
+        for (int i = 0; i < 3; ++i)
+            if (CqvENode* leaf = node->GetSon(i); !leaf || (leaf->GetFlags() & CqvENode::kLocked))
+                return 0;
+        nodes.push_back(node);
+        // The point may only turn about the one centre: its coordinate along
+        // the axis nearest its ray stays, which takes the depth, that the
+        // markers no longer hold, out of the unknowns.
+        const CqvVect3<double> ray = *node->GetData() - middle;
+        const double along[3] = {std::fabs(ray.x), std::fabs(ray.y), std::fabs(ray.z)};
+        const int axis = along[0] >= along[1] && along[0] >= along[2] ? 0 : along[1] >= along[2] ? 1 : 2;
+        held.emplace_back(id, axis);
+    }
+
+    // The solution with its baseline, to come back to.
+    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(nodes);
+    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
+    for (CqvENodeLeaf<double>* leaf : free)
+        saved.emplace_back(leaf, *leaf->GetData());
+    const ReprojectionFigures with = MeasureReprojection(shots, features);
+
+    const double centre[3] = {middle.x, middle.y, middle.z};
+    for (int id : shots) {
+        SetShotParameter(id, CqvENodeCamera::kOpticalCenter, centre);
+        LockShotParameters(id, 7, true, false);
+    }
+    // One camera's turn held: the whole could turn about the centre.
+    const int first = *shots.begin();
+    LockShotParameters(first, 56, true, false);
+    for (const auto& [id, axis] : held)
+        LockFeatureCoordinate(id, axis, true);
+    m_shots->Evaluate();
+    m_features->Evaluate();
+    const double onePlace = static_cast<double>(FreeLeaves(nodes).size());
+    const int code = MinimiseSubset(shots, features, false);
+    const ReprojectionFigures without = MeasureReprojection(shots, features);
+
+    for (const auto& [id, axis] : held)
+        LockFeatureCoordinate(id, axis, false);
+    LockShotParameters(first, 56, false, false);
+    for (int id : shots)
+        LockShotParameters(id, 7, false, false);
+    for (const auto& [leaf, value] : saved)
+        leaf->SetData(value);
+    m_shots->Evaluate();
+    m_features->Evaluate();
+    if (code == 2 || m_cancelled)
+        return 2;
+    if (code != 0 || without.observations != with.observations)
+        return 0;
+
+    // Residual components, the unknowns with the baseline beyond the
+    // similarity, and those the baseline and the depths add to one place.
+    const double n = 2.0 * with.observations;
+    const double parameters = static_cast<double>(free.size()) - 7.0;
+    const double q = parameters - onePlace;
+    const double spare = n - parameters;
+    const double squaresWith = with.rms * with.rms * with.observations;
+    const double squaresWithout = without.rms * without.rms * without.observations;
+    // The baseline stands where one place fits the markers worse beyond what
+    // their noise would (an F test on the spare residuals).
+    const bool baseline = !(q > 0.0) || !(spare > 0.0) || !std::isfinite(squaresWith) ||
+                          !std::isfinite(squaresWithout) ||
+                          (squaresWithout - squaresWith) * spare >
+                              squaresWith * ChiSquareUpperQuantile(q, kDistortionConfidenceZ);
+    if (baseline)
+        return 0;
+    // As CheckBaseline answers: no solution reached the judgement.
+    m_runSolution = RunSolution();
+    m_centreUncertainty = kNotJudged;
+    m_turnUncertainty = kNotJudged;
+    return kNoBaseline;
+}
+
 int CqvCalibDriver::FinalMinimisation(int filter) {
     std::set<int> shots;
     CollectInitializedShotIds(shots);

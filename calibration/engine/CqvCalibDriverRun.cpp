@@ -565,6 +565,8 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         m_centreUncertainty = std::max(m_centreUncertainty, m_solutionSpread.centre);
         m_turnUncertainty = std::max(m_turnUncertainty, m_solutionSpread.turn);
     }
+    if (const int code = CheckOnePlace())
+        return code;
     if (JudgePrecision(m_centreUncertainty, m_turnUncertainty) == Precision::kUndetermined)
         return kNotDetermined;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@ namespace {
 
 using namespace calibration_table;
 
-TableScene Pan() {
-    TableScene pan;
+TableScene Named(const std::string& name) {
+    TableScene found;
     for (const TableScene& scene : TableScenes())
-        if (scene.name == "pan-220")
-            pan = scene;
-    return pan;
+        if (scene.name == name)
+            found = scene;
+    return found;
+}
+
+TableScene Pan() {
+    return Named("pan-220");
 }
 
 TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
@@ -51,5 +56,82 @@ TEST(CalibrationPan, OnePlaceFoundIsNotUndoneByARetryFromAnotherStart) {
     EXPECT_EQ(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
     EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
 }
+
+} // namespace
+
+namespace {
+
+// Runs that ended with a baseline above a twentieth of the depth: one with
+// a figure in the asking range (asked about and installed), one refused as
+// not determined, for the wrong reason. The markers fit cameras at one
+// centre as well: the baseline is the noise's.
+struct PanRun {
+    Focal focal;
+    double start, noise;
+    unsigned seed;
+};
+
+class CalibrationPanRun : public ::testing::TestWithParam<PanRun> {};
+
+TEST_P(CalibrationPanRun, BaselineTheMarkersDoNotNeedIsNoBaseline) {
+    const TableScene pan = Pan();
+    ASSERT_TRUE(pan.noBaseline);
+    const PanRun run = GetParam();
+    TableDocument d(pan, run.focal, run.start, run.noise, run.seed);
+    d.Calibrate(CqvMessagePromptNotifier::kYes);
+    const Verdict v = Judge(d);
+    EXPECT_FALSE(v.installed) << v.message;
+    EXPECT_FALSE(v.asked) << v.message;
+    ASSERT_FALSE(d.codes.empty());
+    EXPECT_EQ(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
+    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun,
+                         ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12},
+                                           PanRun{Focal::kPerPhotograph, 1.2, 0.5, 1}));
+
+} // namespace
+
+namespace {
+
+// Baselines that the markers need, with a figure that is not precise: the
+// close trio (one to two metres apart at nine, the nearest to a pan) is
+// refused as not determined, never as taken from one place, and the house
+// is asked about and installed.
+struct BaselineRun {
+    const char* scene;
+    Focal focal;
+    double start, noise;
+    unsigned seed;
+    std::int32_t code;
+    bool asked;
+};
+
+class CalibrationBaselineRun : public ::testing::TestWithParam<BaselineRun> {};
+
+TEST_P(CalibrationBaselineRun, BaselineTheMarkersNeedIsKept) {
+    const BaselineRun run = GetParam();
+    const TableScene scene = Named(run.scene);
+    ASSERT_FALSE(scene.name.empty()) << run.scene;
+    ASSERT_FALSE(scene.noBaseline);
+    TableDocument d(scene, run.focal, run.start, run.noise, run.seed);
+    d.Calibrate(CqvMessagePromptNotifier::kYes);
+    const Verdict v = Judge(d);
+    ASSERT_FALSE(d.codes.empty());
+    EXPECT_NE(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
+    EXPECT_EQ(d.codes.back(), run.code) << v.message;
+    EXPECT_EQ(v.asked, run.asked) << v.message;
+    EXPECT_EQ(v.installed, run.code == 0) << v.message;
+    EXPECT_FALSE(v.wrong) << v.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationBaselineRun,
+                         ::testing::Values(BaselineRun{"trio-220", Focal::kShared, 1.5, 0.5, 1,
+                                                       CqvCalibDriver::kNotDetermined, false},
+                                           BaselineRun{"wall-220", Focal::kPerPhotograph, 1.5, 1.0, 1,
+                                                       CqvCalibDriver::kNotDetermined, false},
+                                           BaselineRun{"house4-14", Focal::kPerPhotograph, 1.5, 1.0, 1, 0,
+                                                       true}));
 
 } // namespace
