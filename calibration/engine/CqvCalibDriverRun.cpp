@@ -541,10 +541,23 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         return 2;
     FixDepthSign();
     RepairFocalSigns();
-    if (const int code = CheckReprojection())
-        return code;
-    if (m_cancelled)
-        return 2;
+    // The photograph's check refuses a lens that folds its image, however
+    // well it fits: such a one is held at 0 before the markers are judged,
+    // and again where the releases of the check moved the solution.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::set<int> shots;
+        CollectInitializedShotIds(shots);
+        const int held = HoldFoldingDistortions(shots, InitialisedFeatures(3));
+        if (held == 2 || m_cancelled)
+            return 2;
+        if (pass > 0 && held == 0)
+            break;
+        FixDepthSign();
+        if (const int code = CheckReprojection())
+            return code;
+        if (m_cancelled)
+            return 2;
+    }
     // A photograph that disagrees with the rest goes before the rest is
     // judged by it.
     RepairFocalSigns();
