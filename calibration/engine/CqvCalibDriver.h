@@ -227,8 +227,9 @@ public:
     // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
     // added, kNotReprojected a solution that does not reproject its
     // markers, kNoBaseline shots taken from one place, kNotDetermined
-    // cameras the markers do not determine precisely, else the failing
-    // stage's code.
+    // cameras the markers do not determine precisely (also when no start
+    // reprojects markers that hardly outnumber the unknowns), else the
+    // failing stage's code.
     int RunCalibration(const CqvLockTable& options);
     // One run from the start focal lengths times m_startFocalScale.
     int RunFromStart(const CqvLockTable& options);
@@ -258,6 +259,9 @@ public:
         std::map<int, CqvMatrix33> rotations;
     };
     RunSolution m_runSolution;
+    // The run under way checked a solution whose markers hardly outnumber
+    // its unknowns (fewer spare numbers than kProbedRedundancy of them).
+    bool m_weakMarkers = false;
     // A solution with fewer of the markers' numbers over its unknowns is not
     // determined, whatever its figure.
     static constexpr int kFewestSpareNumbers = 2;
