@@ -392,11 +392,11 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         const int code = RunFromStart(options);
         return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution, m_weakMarkers};
     };
-    // When no start found a solution that reprojects markers that hardly
-    // outnumber the unknowns, the markers do not determine the cameras: the
-    // starts' minima fit noise, and say nothing of a marker on the wrong
-    // corner (the runs that reach a solution on such markers are judged not
-    // determined as well).
+    // When no start found a solution that reprojects its markers, and these
+    // hardly outnumber the unknowns, the failure is no sign of a marker on
+    // the wrong corner: so few markers hold the cameras loosely, and a start
+    // far off stops in a minimum that fits only some of them. The markers
+    // do not determine the cameras.
     auto answer = [](const Tried& t) {
         return t.code == kNotReprojected && t.weak ? kNotDetermined : t.code;
     };
