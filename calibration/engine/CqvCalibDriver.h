@@ -227,8 +227,9 @@ public:
     // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
     // added, kNotReprojected a solution that does not reproject its
     // markers, kNoBaseline shots taken from one place, kNotDetermined
-    // cameras the markers do not determine precisely, else the failing
-    // stage's code.
+    // cameras the markers do not determine precisely (also when no start
+    // reprojects markers that hardly outnumber the unknowns), else the
+    // failing stage's code.
     int RunCalibration(const CqvLockTable& options);
     // One run from the start focal lengths times m_startFocalScale.
     int RunFromStart(const CqvLockTable& options);
@@ -258,6 +259,9 @@ public:
         std::map<int, CqvMatrix33> rotations;
     };
     RunSolution m_runSolution;
+    // The run under way checked a solution whose markers hardly outnumber
+    // its unknowns (fewer spare numbers than kProbedRedundancy of them).
+    bool m_weakMarkers = false;
     // A solution with fewer of the markers' numbers over its unknowns is not
     // determined, whatever its figure.
     static constexpr int kFewestSpareNumbers = 2;
@@ -441,6 +445,19 @@ public:
     // solution minimised with it at 0); else it stays at 0, held for the
     // rest of the run. 2 when cancelled, else 0.
     int SettleDistortion();
+    // Whether a shot's lens distortion folds the image: r (1 + k r^2) turns
+    // back before the farthest corner, so two directions would meet on one
+    // pixel. No lens does that; such a value only soaks up the markers'
+    // noise where they leave few spare numbers.
+    bool DistortionFolds(int shot) const;
+    // The shots among these whose free distortion folds the image.
+    std::set<int> FoldingDistortions(const std::set<int>& shots) const;
+    // Each free distortion of these shots that folds the image is set to 0
+    // and held there, and the solution minimised again, until none folds
+    // (at most kFoldRounds rounds). 2 when cancelled, 1 when one was held,
+    // else 0.
+    int HoldFoldingDistortions(const std::set<int>& shots, const std::set<int>& features);
+    static constexpr int kFoldRounds = 3;
 
     // Final refinement, cameras fixed, one group of related features at a
     // time.

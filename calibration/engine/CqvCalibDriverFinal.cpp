@@ -7,6 +7,8 @@
 #include "calibration/graph/residuals/CqvENodeCamera.h"
 #include "calibration/graph/nodes/CqvENodeLeaf.h"
 #include "calibration/graph/residuals/CqvNodeShot.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvMatrix23.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +47,82 @@ std::vector<CqvENodeLeaf<double>*> FreeLeaves(const std::vector<CqvENode*>& node
     return leaves;
 }
 
+// A distortion counts as folding a little before the image's corner
+// actually folds: the photograph's own check must never find one that this
+// let through.
+constexpr double kFoldMargin = 0.05;
+
 } // namespace
+
+bool CqvCalibDriver::DistortionFolds(int shot) const {
+    CqvDisto1Camera camera;
+    if (GetShotCamera(shot, camera) != 0)
+        return false;
+    const double k = camera.GetDistortion();
+    if (!std::isfinite(k))
+        return true;
+    if (k >= 0.0)
+        return false;
+    int sequence = -1, first = 0, last = 0;
+    FindSequenceOfShot(shot, sequence, first, last);
+    int width = 0, height = 0;
+    if (m_itf && sequence >= 0)
+        m_itf->GetSequenceImageSize(sequence, width, height);
+    if (width <= 0 || height <= 0)
+        return false;
+    const CqvMatrix23 intrinsic = camera.GetIntrinsic();
+    const double det = intrinsic.a00 * intrinsic.a11 - intrinsic.a01 * intrinsic.a10;
+    if (!std::isfinite(det) || det == 0.0)
+        return true;
+    // The farthest corner on the normalised plane, where the distortion acts.
+    double far = 0.0;
+    for (const double x : {0.0, static_cast<double>(width)})
+        for (const double y : {0.0, static_cast<double>(height)}) {
+            const double du = x - intrinsic.a02, dv = y - intrinsic.a12;
+            const double u = (intrinsic.a11 * du - intrinsic.a01 * dv) / det;
+            const double v = (intrinsic.a00 * dv - intrinsic.a10 * du) / det;
+            far = std::max(far, u * u + v * v);
+        }
+    // r (1 + k r^2) grows while 1 + 3 k r^2 > 0.
+    return !(1.0 + 3.0 * k * far > kFoldMargin);
+}
+
+std::set<int> CqvCalibDriver::FoldingDistortions(const std::set<int>& shots) const {
+    std::set<int> folding;
+    for (int id : shots) {
+        bool locked = true;
+        if (IsShotParameterLocked(id, CqvENodeCamera::kDistortion, locked) != 0 || locked)
+            continue;
+        CqvNodeShot* node = GetShotNode(id);
+        CqvENode* son = node ? node->GetSon(CqvENodeCamera::kDistortion) : nullptr;
+        const auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(son);
+        if (leaf && leaf->IsInitialized() && !leaf->IsLocked() && DistortionFolds(id))
+            folding.insert(id);
+    }
+    return folding;
+}
+
+int CqvCalibDriver::HoldFoldingDistortions(const std::set<int>& shots, const std::set<int>& features) {
+    int held = 0;
+    for (int round = 0; round < kFoldRounds; ++round) {
+        const std::set<int> folding = FoldingDistortions(shots);
+        if (folding.empty())
+            break;
+        for (int id : folding)
+            if (auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(
+                    GetShotNode(id)->GetSon(CqvENodeCamera::kDistortion))) {
+                leaf->SetData(0.0);
+                leaf->SetLocked(true);
+            }
+        held = 1;
+        const int scale = HoldGauge(shots, features);
+        const int code = MinimiseWithFallback(shots, features);
+        ReleaseGauge(scale);
+        if (code == 2 || m_cancelled)
+            return 2;
+    }
+    return held;
+}
 
 int CqvCalibDriver::SettleDistortion() {
     std::set<int> shots;
@@ -76,6 +153,16 @@ int CqvCalibDriver::SettleDistortion() {
         if (code == 2 || m_cancelled)
             return 2;
     }
+    // A distortion that folds the image fits the markers' noise, not a lens:
+    // held at 0, the others are judged without it.
+    if (HoldFoldingDistortions(shots, features) == 2)
+        return 2;
+    for (auto it = distortions.begin(); it != distortions.end();) {
+        const auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(*it);
+        it = leaf && leaf->IsLocked() ? distortions.erase(it) : std::next(it);
+    }
+    if (distortions.empty())
+        return 0;
     // The solution with the distortion estimated, to come back to.
     std::vector<CqvENode*> all = shotNodes;
     all.insert(all.end(), featureNodes.begin(), featureNodes.end());

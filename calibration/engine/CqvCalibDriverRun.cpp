@@ -379,6 +379,7 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         int code;
         std::size_t left;
         RunSolution solution;
+        bool weak;
     };
     // Every run starts from the frame the first one found.
     const FrameRecord frame(m_itf ? m_itf->GetCoordSystem() : nullptr);
@@ -389,7 +390,15 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         // lead them back to where the first run went.
         m_searchFocal = scale == 1.0;
         const int code = RunFromStart(options);
-        return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution};
+        return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution, m_weakMarkers};
+    };
+    // When no start found a solution that reprojects its markers, and these
+    // hardly outnumber the unknowns, the failure is no sign of a marker on
+    // the wrong corner: so few markers hold the cameras loosely, and a start
+    // far off stops in a minimum that fits only some of them. The markers
+    // do not determine the cameras.
+    auto answer = [](const Tried& t) {
+        return t.code == kNotReprojected && t.weak ? kNotDetermined : t.code;
     };
     const Tried first = runFrom(1.0);
     if (first.code == 2 || !HasEstimatedFocal())
@@ -453,9 +462,9 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     // its positions left out): run again unless it came last and nothing
     // bounds its figure.
     if (best + 1 == tried.size() && spread.centre == 0.0 && spread.turn == 0.0)
-        return kept.code;
+        return answer(kept);
     m_solutionSpread = spread;
-    return runFrom(kept.scale).code;
+    return answer(runFrom(kept.scale));
 }
 
 int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
@@ -464,6 +473,7 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
     // Nothing of an earlier run or of the pair trials carries over.
     m_uncalibratedShots.clear();
     m_runSolution = RunSolution();
+    m_weakMarkers = false;
     m_centreUncertainty = kNotJudged;
     m_turnUncertainty = kNotJudged;
     m_wrongSideShots.clear();
@@ -541,10 +551,27 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         return 2;
     FixDepthSign();
     RepairFocalSigns();
-    if (const int code = CheckReprojection())
-        return code;
-    if (m_cancelled)
-        return 2;
+    // The photograph's check refuses a lens that folds its image, however
+    // well it fits: such a one is held at 0 before the markers are judged,
+    // and again where the releases of the check moved the solution.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::set<int> shots;
+        CollectInitializedShotIds(shots);
+        const int held = HoldFoldingDistortions(shots, InitialisedFeatures(3));
+        if (held == 2 || m_cancelled)
+            return 2;
+        if (pass > 0 && held == 0)
+            break;
+        FixDepthSign();
+        if (pass == 0) {
+            const RunSolution checked = CurrentSolution();
+            m_weakMarkers = checked.redundancy < kProbedRedundancy * checked.unknowns;
+        }
+        if (const int code = CheckReprojection())
+            return code;
+        if (m_cancelled)
+            return 2;
+    }
     // A photograph that disagrees with the rest goes before the rest is
     // judged by it.
     RepairFocalSigns();
