@@ -182,11 +182,12 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
 #endif
 
 #if defined(TX_WIDE_PATHS)
-// RunLength eight cells and marks at a time; where it stops, the scalar
-// loop takes over.
-__attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
-                                                         const std::uint16_t* marks, std::uint16_t pass,
-                                                         std::size_t last) {
+// MarkRunLength eight cells and marks at a time; where it stops, the
+// scalar loop takes over.
+template <bool kDone>
+__attribute__((target("avx2"))) std::size_t MarkRunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
+                                                             const std::uint16_t* marks, std::uint16_t pass,
+                                                             std::size_t last) {
     const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
     const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
     std::size_t count = 1;
@@ -199,50 +200,9 @@ __attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* c
         const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
         const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
         const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
-        const int open = next & ~coloured & 0xff;
-        if (open != 0xff)
-            return count + static_cast<std::size_t>(__builtin_ctz(~open));
-        count += 8;
-    }
-    return count;
-}
-#endif
-
-// The length of the run of inside cells from cells[0] (of value cell):
-// those whose values count the column on and whose marks are below pass
-// (neither done in this pass nor settled), at least 1 and at most last.
-std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
-                      std::uint16_t pass, std::size_t last) {
-    std::size_t count = 1;
-#if defined(TX_WIDE_PATHS)
-    if (HasWideRegisters())
-        count = RunLengthWide(cells, cell, marks, pass, last);
-#endif
-    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] < pass)
-        ++count;
-    return count;
-}
-
-#if defined(TX_WIDE_PATHS)
-// DoneRunLength eight cells and marks at a time; where it stops, the scalar
-// loop takes over.
-__attribute__((target("avx2"))) std::size_t DoneRunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
-                                                             const std::uint16_t* marks, std::uint16_t pass,
-                                                             std::size_t last) {
-    const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
-    const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
-    std::size_t count = 1;
-    while (count + 8 <= last) {
-        const __m256i expected = _mm256_add_epi32(
-            _mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
-        const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
-        const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
-        const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
-        const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
-        const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
-        const int passed = next & coloured & 0xff;
-        if (passed != 0xff)
-            return count + static_cast<std::size_t>(__builtin_ctz(~passed));
+        const int taken = next & (kDone ? coloured : ~coloured) & 0xff;
+        if (taken != 0xff)
+            return count + static_cast<std::size_t>(__builtin_ctz(~taken));
         count += 8;
     }
     return count;
@@ -251,17 +211,32 @@ __attribute__((target("avx2"))) std::size_t DoneRunLengthWide(const std::uint32_
 
 // The length of the run of cells from cells[0] (of value cell) whose
 // values count the column on and whose marks are at least pass (done in
-// this pass or settled), cells[0] being one: at least 1 and at most last.
-std::size_t DoneRunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+// this pass or settled) when kDone, else below it: at least 1 and at most
+// last.
+template <bool kDone>
+std::size_t MarkRunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
                           std::uint16_t pass, std::size_t last) {
     std::size_t count = 1;
 #if defined(TX_WIDE_PATHS)
     if (HasWideRegisters())
-        count = DoneRunLengthWide(cells, cell, marks, pass, last);
+        count = MarkRunLengthWide<kDone>(cells, cell, marks, pass, last);
 #endif
-    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] >= pass)
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) &&
+           (marks[count] >= pass) == kDone)
         ++count;
     return count;
+}
+
+// The run of inside cells still open in this pass.
+std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                      std::uint16_t pass, std::size_t last) {
+    return MarkRunLength<false>(cells, cell, marks, pass, last);
+}
+
+// The run of cells done in this pass or settled, cells[0] being one.
+std::size_t DoneRunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                          std::uint16_t pass, std::size_t last) {
+    return MarkRunLength<true>(cells, cell, marks, pass, last);
 }
 
 // InsideSample of a run of count texels from i0 along row j.
