@@ -41,30 +41,13 @@ TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
 
 namespace {
 
-// F9's first run finds the photographs taken from one place; a retry from
-// a longer start found a baseline with a focal length 3.4 times the truth
-// and the points 150 m off, and was asked about and installed.
-TEST(CalibrationPan, OnePlaceFoundIsNotUndoneByARetryFromAnotherStart) {
-    const TableScene pan = Pan();
-    ASSERT_TRUE(pan.noBaseline);
-    TableDocument d(pan, Focal::kShared, 1.2, 0.5, 26);
-    d.Calibrate(CqvMessagePromptNotifier::kYes);
-    const Verdict v = Judge(d);
-    EXPECT_FALSE(v.installed) << v.message;
-    EXPECT_FALSE(v.asked) << v.message;
-    ASSERT_FALSE(d.codes.empty());
-    EXPECT_EQ(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
-    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
-}
-
-} // namespace
-
-namespace {
-
 // Runs that ended with a baseline above a twentieth of the depth: one with
 // a figure in the asking range (asked about and installed), one refused as
 // not determined, for the wrong reason. The markers fit cameras at one
-// centre as well: the baseline is the noise's.
+// centre as well: the baseline is the noise's. And one whose first F9 run
+// found the photographs taken from one place, where a retry from a longer
+// start found a baseline with a focal length 3.4 times the truth and the
+// points 150 m off, and was asked about and installed.
 struct PanRun {
     Focal focal;
     double start, noise;
@@ -89,7 +72,8 @@ TEST_P(CalibrationPanRun, BaselineTheMarkersDoNotNeedIsNoBaseline) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CalibrationPanRun,
                          ::testing::Values(PanRun{Focal::kShared, 1.5, 0.5, 12},
-                                           PanRun{Focal::kPerPhotograph, 1.2, 0.5, 1}));
+                                           PanRun{Focal::kPerPhotograph, 1.2, 0.5, 1},
+                                           PanRun{Focal::kShared, 1.2, 0.5, 26}));
 
 } // namespace
 
