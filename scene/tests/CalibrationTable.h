@@ -41,6 +41,8 @@ inline std::string CalibrationFixtures() {
 #include "calibration/tests/HouseScene.h"
 #pragma pop_macro("TF_TEST_DATA_DIR")
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -201,6 +203,16 @@ inline std::vector<TableScene> TableScenes() {
             CloseTrio(220),
             CloseTrio(220, true),
             TripodPan(220)};
+}
+
+// The table's scene of that name; a test failure, and the first scene,
+// when there is none.
+inline TableScene SceneNamed(const std::string& name) {
+    for (const TableScene& scene : TableScenes())
+        if (scene.name == name)
+            return scene;
+    ADD_FAILURE() << "no scene " << name;
+    return TableScenes().front();
 }
 
 inline const std::vector<double>& TableNoises() {

@@ -92,9 +92,10 @@ inline void Ring(MeshObject& m, int n) {
     }
 }
 
-// A closed tube around the z axis: sides triangles, each cap a fan around
-// its centre, all facing out.
-inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, double length) {
+// The open side of a tube around the z axis from z = 0 to length, facing
+// out: (rows + 1) rings of sides vertices, triangle pairs between them.
+// Answers the first ring's first vertex.
+template <class Target> int TubeSides(Target& m, int sides, int rows, double radius, double length) {
     const int base = static_cast<int>(m.vertices.size());
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i < sides; ++i) {
@@ -107,6 +108,14 @@ inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, do
             m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
             m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
+    return base;
+}
+
+// A closed tube around the z axis: sides triangles, each cap a fan around
+// its centre, all facing out.
+inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, double length) {
+    const int base = TubeSides(m, sides, rows, radius, length);
+    const auto at = [&](int i, int j) { return base + j * sides + (i % sides); };
     const int bottom = m.Vertex(0, 0, 0);
     const int top = m.Vertex(0, 0, length);
     for (int i = 0; i < sides; ++i) {
@@ -120,18 +129,8 @@ inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, do
 // around, rows along. One patch with one border loop, yet a conformal map
 // shrinks its closed end by about e to the length over the radius.
 template <class Target> void Finger(Target& m, int sides, int rows, double radius, double length) {
-    const int base = static_cast<int>(m.vertices.size());
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i < sides; ++i) {
-            const double a = 2 * std::numbers::pi * i / sides;
-            m.Vertex(radius * std::cos(a), radius * std::sin(a), length * j / rows);
-        }
+    const int base = TubeSides(m, sides, rows, radius, length);
     const auto at = [&](int i, int j) { return base + j * sides + (i % sides); };
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < sides; ++i) {
-            m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-        }
     const int tip = m.Vertex(0, 0, length);
     for (int i = 0; i < sides; ++i)
         m.Face({tip, at(i, rows), at(i + 1, rows)});

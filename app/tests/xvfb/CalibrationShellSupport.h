@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,15 +178,18 @@ protected:
         }
     }
 
-    // Every corner marked, as the marker tool marks it, in each photograph
-    // that shows it (photograph v is the document's v-th shot), off by
-    // normal noise of that deviation.
+    // Every corner but the one numbered skip marked, as the marker tool
+    // marks it, in each photograph that shows it (photograph v is the
+    // document's v-th shot), off by normal noise of that deviation.
     void MarkCorners(const tfhouse::Cameras& truth, const tfhouse::Model& model, unsigned seed,
-                     double deviation) {
+                     double deviation, std::size_t skip = std::numeric_limits<std::size_t>::max()) {
         std::mt19937 random(seed);
         std::normal_distribution<double> noise(0.0, deviation);
         const std::vector<CqvShot*> shots = Shots(Db());
-        for (const auto& [name, corner] : truth.corners) {
+        for (std::size_t j = 0; j < truth.corners.size(); ++j) {
+            if (j == skip)
+                continue;
+            const auto& corner = truth.corners[j].second;
             std::int32_t id = -1;
             for (std::size_t v = 0; v < truth.cameras.size(); ++v) {
                 double x = 0.0, y = 0.0;

@@ -33,7 +33,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include <unistd.h>
 
@@ -178,26 +177,8 @@ TEST_P(LockedViewRecalibration, ThePhotographStaysUnderThePointerAndTheNextClick
     // The other corners marked as the marker tool marks them, half a pixel
     // off: the progressive calibration installs cameras that the clicks then
     // move.
+    MarkCorners(cameras, model, 165, 0.5, last);
     const std::vector<CqvShot*> shots = Shots(Db());
-    std::mt19937 random(165);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    for (std::size_t j = 0; j < cameras.corners.size(); ++j) {
-        if (j == last)
-            continue;
-        std::int32_t id = -1;
-        for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
-            double x = 0.0, y = 0.0;
-            if (!tfhouse::Sees(model, cameras.cameras[v], cameras.corners[j].second) ||
-                !cameras.cameras[v].Project(cameras.corners[j].second, x, y))
-                continue;
-            const CqvVect2<double> at(x + noise(random), y + noise(random));
-            if (id == -1)
-                id = Doc().GetKernel().AddLocatorWithMarker(at, shots[v]->GetId(), true);
-            else
-                Doc().GetKernel().AddMarker(at, shots[v]->GetId(), id);
-        }
-    }
-    calibrationshell::WaitFor([&] { return !own.IsShowing(); });
     QApplication::processEvents();
     for (CqvShot* shot : shots)
         ASSERT_TRUE(shot->GetCamera().IsCalibrated()) << shot->GetName().ToCharString();

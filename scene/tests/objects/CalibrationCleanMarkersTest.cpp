@@ -39,14 +39,6 @@ const CleanRun kCleanRuns[] = {
     {"house3-10", 2.0, 0.5, 37, false},
 };
 
-TableScene SceneNamed(const std::string& name) {
-    for (const TableScene& scene : TableScenes())
-        if (scene.name == name)
-            return scene;
-    ADD_FAILURE() << "no scene " << name;
-    return TableScenes().front();
-}
-
 TEST(CalibrationCleanMarkers, NoRunEndsInDidNotConvergeAndNoLensFolds) {
     for (const CleanRun& c : kCleanRuns) {
         const TableScene scene = SceneNamed(c.scene);

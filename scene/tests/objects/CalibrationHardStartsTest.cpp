@@ -48,14 +48,6 @@ const HardStart kHardStarts[] = {
     {"quad-30", Focal::kPerPhotograph, 2.0, 1.2, 2, true},
 };
 
-TableScene SceneNamed(const std::string& name) {
-    for (const TableScene& scene : TableScenes())
-        if (scene.name == name)
-            return scene;
-    ADD_FAILURE() << "no scene " << name;
-    return TableScenes().front();
-}
-
 TEST(CalibrationHardStarts, CleanMarkersConvergeAndNothingWrongIsInstalled) {
     for (const HardStart& c : kHardStarts) {
         const TableScene scene = SceneNamed(c.scene);

@@ -15,16 +15,8 @@ namespace {
 
 using namespace calibration_table;
 
-TableScene Named(const std::string& name) {
-    TableScene found;
-    for (const TableScene& scene : TableScenes())
-        if (scene.name == name)
-            found = scene;
-    return found;
-}
-
 TableScene Pan() {
-    return Named("pan-220");
+    return SceneNamed("pan-220");
 }
 
 TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
@@ -96,7 +88,7 @@ class CalibrationBaselineRun : public ::testing::TestWithParam<BaselineRun> {};
 
 TEST_P(CalibrationBaselineRun, BaselineTheMarkersNeedIsKept) {
     const BaselineRun run = GetParam();
-    const TableScene scene = Named(run.scene);
+    const TableScene scene = SceneNamed(run.scene);
     ASSERT_FALSE(scene.name.empty()) << run.scene;
     ASSERT_FALSE(scene.noBaseline);
     TableDocument d(scene, run.focal, run.start, run.noise, run.seed);
