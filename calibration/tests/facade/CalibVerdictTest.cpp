@@ -229,11 +229,14 @@ TEST(CalibVerdict, NegativeFocalLengthsAndPointsBehind) {
         const std::set<int> features = driver.InitialisedFeatures(3);
         const auto before = driver.ResidualLengths(all, features);
         // The twin: focal length negated, every camera of that focal length
-        // rolled half a turn.
+        // (one for all where the markers do not tell the photographs'
+        // apart) rolled half a turn.
         const double negative = -focal;
         driver.SetShotParameter(shot, CqvENodeCamera::kFocalLength, &negative);
         for (int s : all) {
-            if (perShot && s != shot)
+            double own = 0.0;
+            ASSERT_EQ(driver.GetShotParameter(s, CqvENodeCamera::kFocalLength, &own), 0);
+            if (own != negative)
                 continue;
             CqvDisto1Camera c;
             ASSERT_EQ(driver.GetShotCamera(s, c), 0);
