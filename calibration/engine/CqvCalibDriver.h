@@ -234,6 +234,8 @@ public:
     // One run from the start focal lengths times m_startFocalScale.
     int RunFromStart(const CqvLockTable& options);
     // Whether some camera information has an estimated focal length.
+    // Whether a device gives each photograph its own estimated focal length.
+    bool HasOwnEstimatedFocals() const;
     bool HasEstimatedFocal() const;
     // The factor of the estimated focal lengths' start of the run under way,
     // and whether its pair may move them (SearchPairFocal).
@@ -445,6 +447,13 @@ public:
     // solution minimised with it at 0); else it stays at 0, held for the
     // rest of the run. 2 when cancelled, else 0.
     int SettleDistortion();
+    // After every shot was added: the photographs of a device that gives
+    // each its own estimated focal length have one each only where the
+    // markers tell them apart (one each lowers the residuals beyond what
+    // the noise would), else they share one. Both ways: from shots added
+    // with one focal length (m_tieFocals) and from shots added with their
+    // own. 2 when cancelled, else 0.
+    int SettleFocals();
     // Whether a shot's lens distortion folds the image: r (1 + k r^2) turns
     // back before the farthest corner, so two directions would meet on one
     // pixel. No lens does that; such a value only soaks up the markers'
@@ -492,6 +501,9 @@ public:
     // Set when a distortion was held in this run: the settling estimates it
     // first.
     bool m_heldDistortion = false;
+    // Set for a run whose shots of a device with an estimated focal length
+    // each are added with one focal length for all (CqvCalibDriverGraph.cpp).
+    bool m_tieFocals = false;
     // Whether the shot's focal length is free and no other shot's.
     bool OwnFreeFocal(int shot);
     // The focal length of each shot when the remaining shots start to be

@@ -2,10 +2,13 @@
 // without a position are triangulated, then each group of features tied by
 // point relations is refined on its own.
 #include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/FisherQuantile.h"
 #include "calibration/engine/ObservationResiduals.h"
+#include "calibration/facade/CqvCameraInfo_Itf.h"
 #include "calibration/graph/visitors/CqvEEditableParamCollector.h"
 #include "calibration/graph/residuals/CqvENodeCamera.h"
 #include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
 #include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvMatrix23.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,9 @@ double ChiSquareUpperQuantile(double freedom, double z) {
 // One-sided 99 %: a distortion is kept only when markers without any would
 // show it this rarely.
 constexpr double kDistortionConfidenceZ = 2.326;
+// One-sided 99 %: photographs keep a focal length each only when one for
+// all would leave residuals this large this rarely.
+constexpr double kFocalConfidence = 0.999;
 
 // The free (initialised, unlocked) scalar leaves under the nodes, each once.
 std::vector<CqvENodeLeaf<double>*> FreeLeaves(const std::vector<CqvENode*>& nodes) {
@@ -208,6 +215,165 @@ int CqvCalibDriver::SettleDistortion() {
         m_features->Evaluate();
     }
     return 0;
+}
+
+int CqvCalibDriver::SettleFocals() {
+    if (!m_itf || !m_observations)
+        return 0;
+    std::set<int> shots;
+    CollectInitializedShotIds(shots);
+    const std::set<int> features = InitialisedFeatures(0);
+    // The shots of each device that gives every photograph its own
+    // estimated focal length, with the sons of their lens that go together:
+    // the focal length, and the distortion where it is estimated one each
+    // and free. They share these now or have their own.
+    struct Group {
+        std::vector<int> shots;
+        std::vector<int> sons;
+        bool tied;
+    };
+    auto freeLeaf = [&](int shot, int son) -> CqvENodeLeaf<double>* {
+        CqvNodeShot* node = GetShotNode(shot);
+        bool locked = true;
+        if (!node || IsShotParameterLocked(shot, son, locked) != 0 || locked)
+            return nullptr;
+        auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(node->GetSon(son));
+        return leaf && leaf->IsInitialized() && !leaf->IsLocked() && std::isfinite(*leaf->GetData()) ? leaf
+                                                                                                      : nullptr;
+    };
+    std::vector<Group> groups;
+    std::map<int, CqvCameraInfo_Itf*> infos;
+    m_itf->GetCameraInfos(infos);
+    for (const auto& [id, info] : infos) {
+        int state = 2, flag = 0, distortionState = 2, distortionFlag = 0;
+        double value = 0.0, distortion = 0.0;
+        if (!info)
+            continue;
+        info->GetFocalLength(state, flag, value);
+        info->GetDistortion(distortionState, distortionFlag, distortion);
+        if (state != 1 || flag != 1)
+            continue;
+        std::set<int> of;
+        m_itf->CollectShotsOfCameraInfo(id, of);
+        Group group;
+        for (int shot : of) {
+            const CqvENodeLeaf<double>* focal = shots.count(shot) ? freeLeaf(shot, CqvENodeCamera::kFocalLength)
+                                                                  : nullptr;
+            if (focal && !dynamic_cast<CqvNodePanoramicShot*>(GetShotNode(shot)) && *focal->GetData() > 0.0)
+                group.shots.push_back(shot);
+        }
+        if (group.shots.size() < 2)
+            continue;
+        group.sons.push_back(CqvENodeCamera::kFocalLength);
+        if (distortionState == 1 && distortionFlag == 1 &&
+            std::all_of(group.shots.begin(), group.shots.end(),
+                        [&](int shot) { return freeLeaf(shot, CqvENodeCamera::kDistortion) != nullptr; }))
+            group.sons.push_back(CqvENodeCamera::kDistortion);
+        // Tied or apart, each son alike.
+        std::set<std::size_t> counts;
+        for (int son : group.sons) {
+            std::set<const CqvENode*> leaves;
+            for (int shot : group.shots)
+                leaves.insert(GetShotNode(shot)->GetSon(son));
+            counts.insert(leaves.size());
+        }
+        if (counts.size() != 1 || (*counts.begin() != 1 && *counts.begin() != group.shots.size()))
+            continue;
+        group.tied = *counts.begin() == 1;
+        groups.push_back(group);
+    }
+    // One way for all: shots are added either way for every device.
+    if (groups.empty() ||
+        std::any_of(groups.begin(), groups.end(), [&](const Group& g) { return g.tied != groups.front().tied; }))
+        return 0;
+    const bool fromTied = groups.front().tied;
+
+    // The solution as it is, to come back to.
+    std::vector<CqvENode*> nodes;
+    for (int id : shots)
+        nodes.push_back(GetShotNode(id));
+    for (int id : features)
+        nodes.push_back(GetFeatureNode(id));
+    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(nodes);
+    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
+    for (CqvENodeLeaf<double>* leaf : free)
+        saved.emplace_back(leaf, *leaf->GetData());
+    const ReprojectionFigures before = MeasureReprojection(shots, features);
+
+    // The other way: a lens each from the shared one, or one for the
+    // device's photographs from their mean (the focal lengths' geometric
+    // one). The sons it replaces are held aside.
+    std::vector<std::tuple<CqvNodeShot*, int, CqvENode*>> previous;
+    double q = 0.0;
+    for (const Group& group : groups) {
+        CqvNodeShot* first = GetShotNode(group.shots.front());
+        for (int son : group.sons) {
+            auto* common = dynamic_cast<CqvENodeLeaf<double>*>(first->GetSon(son));
+            if (!fromTied) {
+                double sum = 0.0;
+                for (int shot : group.shots) {
+                    const double v = *dynamic_cast<CqvENodeLeaf<double>*>(GetShotNode(shot)->GetSon(son))->GetData();
+                    sum += son == CqvENodeCamera::kFocalLength ? std::log(v) : v;
+                }
+                const double mean = sum / static_cast<double>(group.shots.size());
+                common->SetData(son == CqvENodeCamera::kFocalLength ? std::exp(mean) : mean);
+            }
+            for (std::size_t i = 1; i < group.shots.size(); ++i) {
+                CqvNodeShot* node = GetShotNode(group.shots[i]);
+                CqvENode* held = node->GetSon(son);
+                held->AddFather(held);
+                previous.emplace_back(node, son, held);
+                if (fromTied) {
+                    CqvENodeLeaf<double>* own = NewScalarLeaf(true);
+                    own->SetName(CqvENodeCamera::s_sonNames[son]);
+                    own->SetData(*common->GetData());
+                    node->SetSon(son, own);
+                } else {
+                    node->SetSon(son, common);
+                }
+            }
+            q += static_cast<double>(group.shots.size() - 1);
+        }
+    }
+    m_shots->Evaluate();
+    const int scale = HoldGauge(shots, features);
+    const int code = MinimiseWithFallback(shots, features);
+    ReleaseGauge(scale);
+    const bool cancelled = code == 2 || m_cancelled;
+    const ReprojectionFigures after = cancelled ? ReprojectionFigures() : MeasureReprojection(shots, features);
+
+    // Residual components, and the unknowns with a lens each beyond the
+    // similarity.
+    const ReprojectionFigures& apart = fromTied ? after : before;
+    const ReprojectionFigures& tied = fromTied ? before : after;
+    const double n = 2.0 * before.observations;
+    const double parameters = static_cast<double>(free.size()) + (fromTied ? q : 0.0) - 7.0;
+    const double spare = n - parameters;
+    const double squaresApart = apart.rms * apart.rms * apart.observations;
+    const double squaresTied = tied.rms * tied.rms * tied.observations;
+    // The photographs have a lens each only where it lowers the residuals
+    // beyond what the noise would (an F test on the spare residuals):
+    // markers that cannot tell the lenses apart, or that leave no spare
+    // number with one each, leave the depths and the focal lengths trading
+    // freely, and the cameras loose.
+    const bool reached = !cancelled && code == 0 && after.observations == before.observations &&
+                         std::isfinite(after.rms);
+    const bool own = spare > 0.0 && std::isfinite(squaresApart) &&
+                     (!std::isfinite(squaresTied) ||
+                      (squaresTied - squaresApart) * spare >
+                          squaresApart * q * fisher::Quantile(q, spare, kFocalConfidence));
+    const bool switched = reached && own == fromTied;
+    for (const auto& [node, son, held] : previous) {
+        if (!switched)
+            node->SetSon(son, held);
+        held->RemoveFather(held);
+    }
+    if (!switched)
+        for (const auto& [leaf, value] : saved)
+            leaf->SetData(value);
+    m_shots->Evaluate();
+    m_features->Evaluate();
+    return cancelled ? 2 : 0;
 }
 
 int CqvCalibDriver::CheckOnePlace() {

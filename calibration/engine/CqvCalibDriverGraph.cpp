@@ -77,11 +77,16 @@ void CqvCalibDriver::BuildSequenceNodes(int cameraInfo, bool) {
     if (focalState == 1)
         normalised *= m_startFocalScale;
 
+    // Estimated one each, the focal lengths (and the distortions estimated
+    // one each with them) start as one: the shots are added as with a
+    // shared lens, and the settling frees them where the markers tell them
+    // apart.
+    const bool tied = m_tieFocals && focalState == 1 && focalFlag == 1;
     const int principalHolder = principalFlag == 1 ? v : u;
     const int aspectHolder = aspectFlag == 1 ? v : u;
-    const int distortionHolder = distortionFlag == 1 ? v : u;
+    const int distortionHolder = distortionFlag == 1 && !(tied && distortionState == 1) ? v : u;
 
-    if (focalFlag == 1) {
+    if (focalFlag == 1 && !tied) {
         // Every shot its own focal length, each with the given value and lock
         // (a known one included).
         for (int shot : shots) {

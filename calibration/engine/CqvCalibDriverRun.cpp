@@ -361,6 +361,22 @@ bool CqvCalibDriver::HasEstimatedFocal() const {
     return false;
 }
 
+bool CqvCalibDriver::HasOwnEstimatedFocals() const {
+    if (!m_itf)
+        return false;
+    std::map<int, CqvCameraInfo_Itf*> infos;
+    m_itf->GetCameraInfos(infos);
+    for (const auto& [id, info] : infos) {
+        int state = 2, flag = 0;
+        double value = 0.0;
+        if (info)
+            info->GetFocalLength(state, flag, value);
+        if (state == 1 && flag == 1)
+            return true;
+    }
+    return false;
+}
+
 int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     struct Restore {
         CqvCalibDriver& driver;
@@ -368,6 +384,7 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
             driver.m_startFocalScale = 1.0;
             driver.m_searchFocal = true;
             driver.m_solutionSpread = Spread();
+            driver.m_tieFocals = false;
         }
     } restore{*this};
     m_startFocalScale = 1.0;
@@ -380,17 +397,19 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         std::size_t left;
         RunSolution solution;
         bool weak;
+        bool tie;
     };
     // Every run starts from the frame the first one found.
     const FrameRecord frame(m_itf ? m_itf->GetCoordSystem() : nullptr);
-    auto runFrom = [&](double scale) {
+    auto runFrom = [&](double scale, bool tie) {
         frame.Restore();
         m_startFocalScale = scale;
+        m_tieFocals = tie;
         // Other starts are taken as they are: the pair's search would only
         // lead them back to where the first run went.
         m_searchFocal = scale == 1.0;
         const int code = RunFromStart(options);
-        return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution, m_weakMarkers};
+        return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution, m_weakMarkers, tie};
     };
     // When no start found a solution that reprojects its markers, and these
     // hardly outnumber the unknowns, the failure is no sign of a marker on
@@ -400,8 +419,35 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     auto answer = [](const Tried& t) {
         return t.code == kNotReprojected && t.weak ? kNotDetermined : t.code;
     };
-    const Tried first = runFrom(1.0);
-    if (first.code == 2 || !HasEstimatedFocal())
+    // Runs compare by their answer (a calibration, another reason, a start
+    // failure), then by the shots they left out, then by the markers they
+    // kept and what these cost.
+    auto rank = [](const Tried& t) {
+        return std::make_tuple(t.code == 0 ? 0 : IsStartFailure(t.code) ? 2 : 1, t.left,
+                               -t.solution.observations, t.solution.cost);
+    };
+    // Focal lengths one each start as one: markers too few to fix one each
+    // while the shots are added lead them astray, and the settling frees
+    // them where the markers tell them apart. Where shots of different
+    // zooms cannot be added with one, they are added with their own.
+    const bool ownFocals = HasOwnEstimatedFocals();
+    Tried first = runFrom(1.0, ownFocals);
+    if (first.code == 2)
+        return 2;
+    if (ownFocals && (IsStartFailure(first.code) || first.code == kNotReprojected ||
+                      ((first.code == 0 || first.code == kNotDetermined) && first.left > 0))) {
+        const Tried own = runFrom(1.0, false);
+        if (own.code == 2)
+            return 2;
+        const bool better = rank(own) < rank(first);
+        if (better)
+            first = own;
+        else
+            first = runFrom(1.0, true);
+        if (first.code == 2)
+            return 2;
+    }
+    if (!HasEstimatedFocal())
         return first.code;
     // A small problem whose markers barely outnumber its unknowns is run
     // from other starts even after a run that placed every shot: that run
@@ -418,23 +464,16 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     const bool leftShots = (first.code == 0 || first.code == kNotDetermined) && first.left > 0;
     if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || leftShots))
         return first.code;
-    // Runs compare by their answer (a calibration, another reason, a start
-    // failure), then by the shots they left out, then by the markers they
-    // kept and what these cost.
     auto SameMinimum = [](const Tried& t, const Tried& u) {
         return t.solution.reached && u.solution.reached && t.code == u.code && t.left == u.left &&
                t.solution.observations == u.solution.observations &&
                std::fabs(t.solution.cost - u.solution.cost) <= kSameCost * (1.0 + u.solution.cost);
     };
-    auto rank = [](const Tried& t) {
-        return std::make_tuple(t.code == 0 ? 0 : IsStartFailure(t.code) ? 2 : 1, t.left,
-                               -t.solution.observations, t.solution.cost);
-    };
     std::vector<Tried> tried{first};
     std::size_t best = 0;
     int reached = first.solution.reached ? 1 : 0;
     for (double scale : kStartRetries) {
-        tried.push_back(runFrom(scale));
+        tried.push_back(runFrom(scale, first.tie));
         const Tried& t = tried.back();
         if (t.code == 2)
             return 2;
@@ -464,7 +503,7 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     if (best + 1 == tried.size() && spread.centre == 0.0 && spread.turn == 0.0)
         return answer(kept);
     m_solutionSpread = spread;
-    return answer(runFrom(kept.scale));
+    return answer(runFrom(kept.scale, kept.tie));
 }
 
 int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
@@ -539,6 +578,8 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
     }
 
     if (SettleDistortion() == 2 || m_cancelled)
+        return 2;
+    if (SettleFocals() == 2 || m_cancelled)
         return 2;
     if (const int code = FinalMinimisation(3))
         return code;

@@ -229,11 +229,14 @@ TEST(CalibVerdict, NegativeFocalLengthsAndPointsBehind) {
         const std::set<int> features = driver.InitialisedFeatures(3);
         const auto before = driver.ResidualLengths(all, features);
         // The twin: focal length negated, every camera of that focal length
-        // rolled half a turn.
+        // (one for all where the markers do not tell the photographs'
+        // apart) rolled half a turn.
         const double negative = -focal;
         driver.SetShotParameter(shot, CqvENodeCamera::kFocalLength, &negative);
         for (int s : all) {
-            if (perShot && s != shot)
+            double own = 0.0;
+            ASSERT_EQ(driver.GetShotParameter(s, CqvENodeCamera::kFocalLength, &own), 0);
+            if (own != negative)
                 continue;
             CqvDisto1Camera c;
             ASSERT_EQ(driver.GetShotCamera(s, c), 0);
@@ -326,5 +329,46 @@ TEST(CalibVerdict, OneMarkerOffLeavesOutOnlyIt) {
         EXPECT_GT(driver.m_leftOutErrors.at({shot, point}), 15.0);
         EXPECT_LT(driver.m_leftOutErrors.at({shot, point}), 30.0);
         EXPECT_TRUE(driver.m_releasedFeatures.empty());
+    }
+}
+
+// A focal length per photograph (the load-images wizard's default): where
+// the photographs share one lens the run gives the answer of one focal
+// length for all, the same cameras; where two were zoomed, they keep
+// their own, each found. From starts below and above the truth.
+TEST(CalibVerdict, AFocalLengthEachIsKeptWhereTheMarkersTellTheLensesApart) {
+    const Scene scene = EightPlaceHouse();
+    const double cx = 0.5 * scene.width, cy = 0.5 * scene.height;
+    for (double start : {0.75, 1.5}) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        // One lens: one answer whatever the setting.
+        const Verdict shared = Calibrate(scene, Range(8), Range(30), 0.5, 3, false, start);
+        const Verdict own = Calibrate(scene, Range(8), Range(30), 0.5, 3, true, start);
+        ASSERT_EQ(shared.code, 0) << Describe(shared);
+        ASSERT_EQ(own.code, 0) << Describe(own);
+        ASSERT_EQ(own.api->m_result.m_cameras.size(), shared.api->m_result.m_cameras.size());
+        for (const auto& [k, c] : own.api->m_result.m_cameras) {
+            const auto& s = shared.api->m_result.m_cameras.at(k);
+            EXPECT_NEAR(c.m_focalLength / s.m_focalLength, 1.0, 1e-6) << "shot " << k;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(c.m_center[i], s.m_center[i], 1e-4 * scene.Size()) << "shot " << k;
+        }
+
+        // Photographs 2 and 5 taken zoomed out to 0.7 of the focal length:
+        // their markers move towards the middle.
+        constexpr double kZoom = 0.7;
+        const Verdict zoomed = Calibrate(scene, Range(8), Range(30), 0.5, 3, true, start, [&](Api& api) {
+            for (auto& [id, o] : api.m_observations)
+                for (auto& [shot, p] : o.m_positions)
+                    if (shot == 2 || shot == 5)
+                        p = V2(cx + kZoom * (p.x - cx), cy + kZoom * (p.y - cy));
+        });
+        ASSERT_EQ(zoomed.code, 0) << Describe(zoomed);
+        ASSERT_EQ(zoomed.api->m_result.m_cameras.size(), 8u);
+        for (const auto& [k, c] : zoomed.api->m_result.m_cameras) {
+            const double truth = (k == 2 || k == 5 ? kZoom : 1.0) * scene.focal;
+            EXPECT_NEAR(c.m_focalLength / truth, 1.0, 0.01) << "shot " << k;
+        }
+        EXPECT_LT(zoomed.outcome.centreError, 0.01) << Describe(zoomed);
     }
 }

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationBaselineRun,
                                                        CqvCalibDriver::kNotDetermined, false},
                                            BaselineRun{"wall-220", Focal::kPerPhotograph, 1.5, 1.0, 1,
                                                        CqvCalibDriver::kNotDetermined, false},
-                                           BaselineRun{"house4-14", Focal::kPerPhotograph, 1.5, 1.0, 1, 0,
+                                           BaselineRun{"house4-14", Focal::kPerPhotograph, 1.5, 2.0, 1, 0,
                                                        true}));
 
 } // namespace
