@@ -281,7 +281,20 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     if (!m_gathered)
         Gather();
     const View view = ViewOf(shot, width, height);
-    std::unique_ptr<Frame> frame = std::move(m_spare);
+    std::unique_ptr<Frame> frame;
+    if (const auto whole = m_keptFrames.find(shot); whole != m_keptFrames.end()) {
+        frame = std::move(whole->second);
+        m_keptFrames.erase(whole);
+        if (frame->view == view) {
+            // As it was released: ids, blocks, drawn faces and planes.
+            if (shot == m_current)
+                m_currentFrame = frame.get();
+            m_frames[shot] = std::move(frame);
+            return true;
+        }
+    }
+    if (frame == nullptr)
+        frame = std::move(m_spare);
     if (frame == nullptr)
         frame = std::make_unique<Frame>();
     frame->width = width;
@@ -323,9 +336,15 @@ void CtxFaceIdVisibility::MarkDrawn(Frame& frame) const {
         mine.assign(frame.drawn.size(), 0);
         const std::size_t first = size * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
         const std::size_t last = size * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        // Faces cover runs of pixels: only a change of id is marked.
+        const std::uint32_t* ids = frame.ids.data();
+        std::uint32_t previous = UINT32_MAX;
         for (std::size_t at = first; at < last; ++at)
-            if (const std::uint32_t id = frame.ids[at]; id < mine.size())
-                mine[id] = 1;
+            if (const std::uint32_t id = ids[at]; id != previous) {
+                previous = id;
+                if (id < mine.size())
+                    mine[id] = 1;
+            }
     });
     for (const std::vector<unsigned char>& mine : drawn)
         for (std::size_t id = 0; id < mine.size(); ++id)
@@ -443,13 +462,33 @@ bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
     m_frames.erase(found);
     if (frame.get() == m_currentFrame)
         m_currentFrame = nullptr;
+    // Kept as it is where the budget holds it, in place of its coded form.
+    const auto coded = m_kept.find(shot);
+    const std::size_t codedBytes = coded != m_kept.end()
+                                       ? coded->second.runs.size() * sizeof(std::uint32_t) +
+                                             coded->second.blocks.size() * sizeof(std::size_t)
+                                       : 0;
+    if (GetKeptFrameBytes() - codedBytes + BytesOf(*frame) <= m_keptBudget) {
+        if (coded != m_kept.end())
+            m_kept.erase(coded);
+        m_keptFrames[shot] = std::move(frame);
+        return true;
+    }
     Keep(shot, *frame);
     m_spare = std::move(frame);
     return true;
 }
 
+std::size_t CtxFaceIdVisibility::BytesOf(const Frame& frame) {
+    return frame.ids.size() * sizeof(std::uint32_t) +
+           (frame.uniform.size() + frame.solid.size()) * sizeof(std::uint32_t) + frame.drawn.size() +
+           frame.planes.size() * sizeof(double);
+}
+
 void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
     m_keptBudget = bytes;
+    while (!m_keptFrames.empty() && GetKeptFrameBytes() > m_keptBudget)
+        m_keptFrames.erase(std::prev(m_keptFrames.end()));
     while (!m_kept.empty() && GetKeptFrameBytes() > m_keptBudget)
         m_kept.erase(std::prev(m_kept.end()));
 }
@@ -458,6 +497,8 @@ std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
     std::size_t bytes = 0;
     for (const auto& [shot, kept] : m_kept)
         bytes += kept.runs.size() * sizeof(std::uint32_t) + kept.blocks.size() * sizeof(std::size_t);
+    for (const auto& [shot, frame] : m_keptFrames)
+        bytes += BytesOf(*frame);
     return bytes;
 }
 
