@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TX_WIDE_PATHS 1
+#endif
 
 namespace {
 
@@ -836,6 +840,50 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
     return true;
 }
 
+namespace {
+
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Whether each of four positions lies inside the frame and in a block whose
+// uniform id is id: AnswerRun's test of one position, four at a time. The
+// blocks are looked up once where all four fall in the same one.
+__attribute__((target("avx2"))) bool FourInUniformBlock(const CtxFaceIdVisibility::Frame& frame,
+                                                        std::uint32_t id, const CqvVect2<double>* q) {
+    using Frame = CtxFaceIdVisibility::Frame;
+    const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+    const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d in =
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, zero, _CMP_GE_OQ)),
+                      _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(frame.width), _CMP_LT_OQ),
+                                    _mm256_cmp_pd(y, _mm256_set1_pd(frame.height), _CMP_LT_OQ)));
+    if (_mm256_movemask_pd(in) != 0xf)
+        return false;
+    // Inside the frame the pixels are small numbers: block indices in 32 bits.
+    const __m128i bx = _mm_srai_epi32(_mm256_cvttpd_epi32(x), Frame::kBlockShift);
+    const __m128i by = _mm_srai_epi32(_mm256_cvttpd_epi32(y), Frame::kBlockShift);
+    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(by, _mm_set1_epi32(frame.blockColumns)), bx);
+    const __m128i first = _mm_shuffle_epi32(at, 0);
+    const std::size_t size = frame.uniform.size();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(at, first)) == 0xffff) {
+        const std::size_t block = static_cast<std::size_t>(_mm_cvtsi128_si32(at));
+        return block < size && frame.uniform[block] == id;
+    }
+    alignas(16) std::int32_t blocks[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(blocks), at);
+    for (const std::int32_t block : blocks)
+        if (static_cast<std::size_t>(block) >= size || frame.uniform[static_cast<std::size_t>(block)] != id)
+            return false;
+    return true;
+}
+#endif
+
+} // namespace
+
 void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* points,
                                     const CqvVect2<double>* positions, int n, unsigned char* visible) const {
     // Neighbouring texels land on neighbouring pixels: where the face is all
@@ -875,10 +923,23 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
             }
         return true;
     };
+    // Four positions at a time where the processor has AVX2; a frame of
+    // this many blocks numbers them in 32 bits.
+    [[maybe_unused]] bool wide = false;
+#if defined(TX_WIDE_PATHS)
+    wide = frame != nullptr && HasWideRegisters() && frame->uniform.size() < (std::size_t(1) << 31) &&
+           frame->width < (1 << 30) && frame->height < (1 << 30);
+#endif
+    const auto allInUniformBlocks = [&](const CqvVect2<double>* run, int count) {
+#if defined(TX_WIDE_PATHS)
+        if (wide && count == kRun)
+            return FourInUniformBlock(*frame, id, run) && FourInUniformBlock(*frame, id, run + 4);
+#endif
+        return std::all_of(run, run + count, inUniformBlock);
+    };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
-        if (frame != nullptr && id != 0 &&
-            std::all_of(positions + first, positions + first + count, inUniformBlock)) {
+        if (frame != nullptr && id != 0 && allInUniformBlocks(positions + first, count)) {
             std::fill_n(visible + first, count, static_cast<unsigned char>(1));
             continue;
         }
