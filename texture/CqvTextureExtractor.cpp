@@ -427,6 +427,41 @@ public:
         return ClassifyCrossing(i, c0, c1, c2, c3);
     }
 
+    // Classify of every texel of the row, minX first, into out: steps 1
+    // and 2 on sixteen texels at a time, step 3 for those they leave open.
+    void ClassifyAll(signed char* out) const {
+        const std::size_t texels = m_points - 1;
+        std::size_t at = 0;
+#if defined(__SSE2__)
+        const __m128i outsideBits = _mm_set1_epi8(static_cast<char>(m_outsideBits));
+        const __m128i insideBits = _mm_set1_epi8(static_cast<char>(m_insideBits));
+        const __m128i zero = _mm_setzero_si128();
+        const unsigned char* top = m_top.data();
+        const unsigned char* bottom = m_bottom.data();
+        for (; at + 16 <= texels; at += 16) {
+            const auto load = [](const unsigned char* p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            };
+            const __m128i all = _mm_and_si128(_mm_and_si128(load(top + at), load(top + at + 1)),
+                                              _mm_and_si128(load(bottom + at), load(bottom + at + 1)));
+            // -1 where outside, 0 elsewhere.
+            const __m128i outside =
+                _mm_xor_si128(_mm_cmpeq_epi8(_mm_and_si128(all, outsideBits), zero), _mm_set1_epi8(-1));
+            const __m128i inside = _mm_cmpeq_epi8(_mm_and_si128(all, insideBits), insideBits);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), outside);
+            unsigned open = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(outside, inside))) ^ 0xffffu;
+            while (open != 0) {
+                const std::size_t k = at + static_cast<std::size_t>(__builtin_ctz(open));
+                out[k] = static_cast<signed char>(ClassifyCrossing(
+                    m_minX + static_cast<int>(k), m_top[k], m_top[k + 1], m_bottom[k], m_bottom[k + 1]));
+                open &= open - 1;
+            }
+        }
+#endif
+        for (; at < texels; ++at)
+            out[at] = static_cast<signed char>(Classify(m_minX + static_cast<int>(at)));
+    }
+
 private:
     // Step 3 of ClassifyTexel, for a texel that steps 1 and 2 leave open.
     int ClassifyCrossing(int i, unsigned c0, unsigned c1, unsigned c2, unsigned c3) const {
@@ -490,8 +525,9 @@ void CqvTextureExtractor::ClassifyRow(int j, int minX, int maxX, const double x[
     RowClassifier classifier;
     classifier.Start(x, y, minX, maxX);
     classifier.SetRow(j);
-    for (int i = minX; i <= maxX; ++i)
-        classes.push_back(classifier.Classify(i));
+    std::vector<signed char> all(static_cast<std::size_t>(maxX - minX + 1));
+    classifier.ClassifyAll(all.data());
+    classes.assign(all.begin(), all.end());
 }
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
@@ -1317,6 +1353,36 @@ std::uint32_t PackCell(int cls, int di, int dj) {
            static_cast<std::uint32_t>(dj) << (2 + kCellOffsetBits);
 }
 
+// The packed cells of a row's texels that are not outside, from their
+// classes (-1 outside), texel di at rowCell + PackCell(class, di, 0); their
+// count. Runs of inside texels go sixteen at a time.
+std::size_t RowCells(const signed char* classes, std::size_t width, std::uint32_t rowCell,
+                     std::uint32_t* out) {
+    std::size_t n = 0, di = 0;
+#if defined(__SSE2__)
+    const __m128i steps = _mm_set_epi32(12, 8, 4, 0);
+    for (; di + 16 <= width; di += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes + di));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())) != 0xffff) {
+            for (std::size_t k = di; k < di + 16; ++k)
+                if (classes[k] >= 0)
+                    out[n++] = rowCell + PackCell(classes[k], static_cast<int>(k), 0);
+            continue;
+        }
+        const __m128i first = _mm_add_epi32(
+            _mm_set1_epi32(static_cast<int>(rowCell + PackCell(0, static_cast<int>(di), 0))), steps);
+        for (int q = 0; q < 4; ++q)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 4 * q),
+                             _mm_add_epi32(first, _mm_set1_epi32(16 * q)));
+        n += 16;
+    }
+#endif
+    for (; di < width; ++di)
+        if (classes[di] >= 0)
+            out[n++] = rowCell + PackCell(classes[di], static_cast<int>(di), 0);
+    return n;
+}
+
 } // namespace
 
 void CqvTextureExtractor::Batch::Resize(std::size_t n) {
@@ -1446,19 +1512,24 @@ void CqvTextureExtractor::ClassifyCells() {
         run.cells.reserve(std::min(room, std::size_t(1) << 28));
         run.counts.reserve(last - first);
         RowClassifier classifier;
+        std::vector<signed char> classes;
+        std::vector<std::uint32_t> rowCells;
         for (std::size_t k = first; k < last; ++k) {
             const int f = tasks[k].face;
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
             const TexelBounds& box = g.bounds;
             const std::size_t before = run.cells.size();
+            const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
+            classes.resize(width);
+            rowCells.resize(width);
             classifier.Start(g.x, g.y, box.minX, box.maxX);
             for (int j = tasks[k].firstRow; j < tasks[k].lastRow; ++j) {
                 classifier.SetRow(j);
-                for (int i = box.minX; i <= box.maxX; ++i) {
-                    const int cls = classifier.Classify(i);
-                    if (cls >= 0)
-                        run.cells.push_back(PackCell(cls, i - box.minX, j - box.minY));
-                }
+                classifier.ClassifyAll(classes.data());
+                const std::size_t n =
+                    RowCells(classes.data(), width, PackCell(0, 0, j - box.minY), rowCells.data());
+                run.cells.insert(run.cells.end(), rowCells.begin(),
+                                 rowCells.begin() + static_cast<std::ptrdiff_t>(n));
             }
             run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
         }
