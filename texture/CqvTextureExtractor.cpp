@@ -251,6 +251,24 @@ void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double
         InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
 }
 
+#if defined(TX_WIDE_PATHS)
+// CornerBlend of four places at a time; the number done.
+__attribute__((target("avx2"))) int CornerBlendWide(const float w[3], const double* a, const double* b, int n,
+                                                    float* out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d w0 = _mm256_set1_pd(w[0]), w1 = _mm256_set1_pd(w[1]), w2 = _mm256_set1_pd(w[2]);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d va = _mm256_loadu_pd(a + k), vb = _mm256_loadu_pd(b + k);
+        const __m256d c = _mm256_sub_pd(_mm256_sub_pd(one, va), vb);
+        const __m256d v =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c, w0), _mm256_mul_pd(va, w1)), _mm256_mul_pd(vb, w2));
+        _mm_storeu_ps(out + k, _mm256_cvtpd_ps(v));
+    }
+    return k;
+}
+#endif
+
 } // namespace
 
 CqvTxShot_Itf* CqvTextureExtractor::GetShot(int index) const {
@@ -1720,30 +1738,50 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         if (seen == 0)
             return 0;
         prepare(f, g, batch, seen);
-        for (int k = 0; k < seen; ++k) {
-            batch.weight[k] =
-                weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
-            m_marks[batch.at[k]] = pass;
+        // A weight that depends on the place on the face alone may answer
+        // the whole batch at once.
+        if constexpr (requires {
+                          weightOf.Run(visit.weights, batch.a.data(), batch.b.data(), seen,
+                                       batch.weight.data());
+                      }) {
+            weightOf.Run(visit.weights, batch.a.data(), batch.b.data(), seen, batch.weight.data());
+        } else {
+            for (int k = 0; k < seen; ++k)
+                batch.weight[k] =
+                    weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
         }
+        for (int k = 0; k < seen; ++k)
+            m_marks[batch.at[k]] = pass;
         return seen;
     };
     const auto colour = [&](Batch& batch, int n) {
         shot->SampleColors(distorted ? batch.qd.data() : batch.q.data(), n, batch.colour.data());
         for (int k = 0; k < n; ++k) {
             CqvRGBA c = batch.colour[k];
-            if (c.blue == 0 && c.green == 0 && c.red == 0)
-                c.blue = c.green = c.red = 1;
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
 #if defined(__SSE2__)
             // The texel's four numbers at once: the weight as itself times
-            // 1, each sum its channel times the weight, as below.
+            // 1, each sum its channel times the weight, as below. The
+            // channels lie blue, green, red, alpha in memory: widened in
+            // place, moved up one lane and 1 put below them.
+            static_assert(sizeof(CqvRGBA) == 4);
+            std::uint32_t bits;
+            std::memcpy(&bits, &c, sizeof(bits));
+            if ((bits & 0x00ffffffu) == 0)
+                bits |= 0x00010101u;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i channels =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero);
+            const __m128 values =
+                _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(_mm_cvtepi32_ps(channels)), 4)),
+                            _mm_set_ss(1.0f));
             float* sums = reinterpret_cast<float*>(&texel);
-            const __m128 add = _mm_mul_ps(_mm_set_ps(static_cast<float>(c.red), static_cast<float>(c.green),
-                                                     static_cast<float>(c.blue), 1.0f),
-                                          _mm_set1_ps(weight));
+            const __m128 add = _mm_mul_ps(values, _mm_set1_ps(weight));
             _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), add));
 #else
+            if (c.blue == 0 && c.green == 0 && c.red == 0)
+                c.blue = c.green = c.red = 1;
             texel.sum0 += c.blue * weight;
             texel.sum1 += c.green * weight;
             texel.sum2 += c.red * weight;
@@ -1802,6 +1840,23 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         m_visibility->EndShot(shot);
 }
 
+namespace {
+
+// The weight (1 - a - b) w0 + a w1 + b w2 of n places (a, b) on a face, as
+// a float; four at a time where the processor has AVX2 (without fused
+// multiply-add: each lane the same operations, so the same bits).
+void CornerBlend(const float w[3], const double* a, const double* b, int n, float* out) {
+    int k = 0;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        k = CornerBlendWide(w, a, b, n, out);
+#endif
+    for (; k < n; ++k)
+        out[k] = static_cast<float>((1.0 - a[k] - b[k]) * w[0] + a[k] * w[1] + b[k] * w[2]);
+}
+
+} // namespace
+
 int CqvTextureExtractor::Batch::Keep(int n) {
     // Mostly every entry is kept: nothing moves before the first one dropped.
     const void* dropped = std::memchr(flag.data(), 0, static_cast<std::size_t>(n));
@@ -1849,13 +1904,25 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
             const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
             return firstPass ? any : !any;
         };
-        const auto weightOf = [&](int, const FaceWeights& face, const FaceGeometry&, int, int, double a,
-                                  double b, const CqvVect3<double>&) {
-            if (!firstPass)
-                return kSecondPassWeight;
-            const float* w = face.w;
-            return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
-        };
+        // The corners' weights at the sample's place on the face, or the
+        // second pass's own.
+        struct {
+            bool firstPass;
+            float operator()(int, const FaceWeights& face, const FaceGeometry&, int, int, double a, double b,
+                             const CqvVect3<double>&) const {
+                if (!firstPass)
+                    return kSecondPassWeight;
+                const float* w = face.w;
+                return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
+            }
+            void Run(const FaceWeights& face, const double* a, const double* b, int n, float* out) const {
+                if (!firstPass) {
+                    std::fill_n(out, n, kSecondPassWeight);
+                    return;
+                }
+                CornerBlend(face.w, a, b, n, out);
+            }
+        } const weightOf{firstPass};
         ShotPass(s, faces, firstPass, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
     }
     return 0;
