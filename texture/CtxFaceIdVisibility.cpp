@@ -537,7 +537,58 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
 struct PixelBox {
     int x0, x1, y0, y1;
 };
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// BoundPixels of n positions, n a multiple of four, four at a time.
+__attribute__((target("avx2"))) bool BoundPixelsWide(const CtxFaceIdVisibility::Frame& frame,
+                                                     const CqvVect2<double>* positions, int n,
+                                                     PixelBox& box) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d width = _mm256_set1_pd(frame.width), height = _mm256_set1_pd(frame.height);
+    __m128i x0 = _mm_set1_epi32(frame.width), x1 = _mm_set1_epi32(-1);
+    __m128i y0 = _mm_set1_epi32(frame.height), y1 = _mm_set1_epi32(-1);
+    for (int k = 0; k < n; k += 4) {
+        const CqvVect2<double>* q = positions + k;
+        const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+        const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, zero, _CMP_GE_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(x, width, _CMP_LT_OQ), _mm256_cmp_pd(y, height, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(in) != 0xf)
+            return false;
+        const __m128i px = _mm256_cvttpd_epi32(x), py = _mm256_cvttpd_epi32(y);
+        x0 = _mm_min_epi32(x0, px);
+        x1 = _mm_max_epi32(x1, px);
+        y0 = _mm_min_epi32(y0, py);
+        y1 = _mm_max_epi32(y1, py);
+    }
+    // The lanes' extremes.
+    const auto fold = [](__m128i v, auto pick) __attribute__((target("avx2"))) {
+        v = pick(v, _mm_shuffle_epi32(v, 0x4e));
+        v = pick(v, _mm_shuffle_epi32(v, 0xb1));
+        return _mm_cvtsi128_si32(v);
+    };
+    const auto least = [](__m128i a, __m128i b) __attribute__((target("avx2"))) {
+        return _mm_min_epi32(a, b);
+    };
+    const auto most = [](__m128i a, __m128i b) __attribute__((target("avx2"))) {
+        return _mm_max_epi32(a, b);
+    };
+    box = {fold(x0, least), fold(x1, most), fold(y0, least), fold(y1, most)};
+    return true;
+}
+#endif
+
 bool BoundPixels(const CtxFaceIdVisibility::Frame& frame, const CqvVect2<double>* positions, int n, PixelBox& box) {
+#if defined(TX_WIDE_PATHS)
+    // Inside the frame a pixel is a small number: 32 bits hold it.
+    if (n > 0 && n % 4 == 0 && frame.width < (1 << 30) && frame.height < (1 << 30) && HasWideRegisters())
+        return BoundPixelsWide(frame, positions, n, box);
+#endif
     box = {frame.width, -1, frame.height, -1};
     for (int k = 0; k < n; ++k) {
         const double x = positions[k].x, y = positions[k].y;
@@ -843,11 +894,6 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
 namespace {
 
 #if defined(TX_WIDE_PATHS)
-bool HasWideRegisters() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // Whether each of four positions lies inside the frame and in a block whose
 // uniform id is id: AnswerRun's test of one position, four at a time. The
 // blocks are looked up once where all four fall in the same one.
