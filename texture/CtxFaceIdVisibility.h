@@ -11,11 +11,11 @@
 // its own) would read such a face, when that face also crosses the
 // point's line of sight in front of it.
 //
-// A released frame is kept, run-length coded within a memory budget, and
-// answers a later preparation of the same shot with the same camera and
-// size: an extraction asks every shot once for its visibility pass and
-// again for every gathering, and drawing a frame costs far more than
-// decoding it.
+// A released frame is kept within a memory budget, as it is while the
+// budget holds it and run-length coded otherwise, and answers a later
+// preparation of the same shot with the same camera and size: an
+// extraction asks every shot once for its visibility pass and again for
+// every gathering, and drawing a frame costs far more than decoding it.
 #pragma once
 
 #include "texture/CsgVisibilityBuffer.h"
