@@ -1695,6 +1695,10 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                     to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
                 const std::size_t count = RunLength(cells + c, cell, m_marks.get() + at, pass, last);
                 const int run = static_cast<int>(count);
+                // The run's texels are added to once the shot has answered
+                // for them: fetched meanwhile, four to a cache line.
+                for (int k = 0; k < run; k += 4)
+                    __builtin_prefetch(&m_texels[at + static_cast<std::size_t>(k)], 1);
                 InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
                 for (int k = 0; k < run; ++k) {
                     batch.at[n + k] = static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(k);
