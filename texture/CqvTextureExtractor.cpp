@@ -251,6 +251,24 @@ void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double
         InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
 }
 
+#if defined(TX_WIDE_PATHS)
+// CornerBlend of four places at a time; the number done.
+__attribute__((target("avx2"))) int CornerBlendWide(const float w[3], const double* a, const double* b, int n,
+                                                    float* out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d w0 = _mm256_set1_pd(w[0]), w1 = _mm256_set1_pd(w[1]), w2 = _mm256_set1_pd(w[2]);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d va = _mm256_loadu_pd(a + k), vb = _mm256_loadu_pd(b + k);
+        const __m256d c = _mm256_sub_pd(_mm256_sub_pd(one, va), vb);
+        const __m256d v =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c, w0), _mm256_mul_pd(va, w1)), _mm256_mul_pd(vb, w2));
+        _mm_storeu_ps(out + k, _mm256_cvtpd_ps(v));
+    }
+    return k;
+}
+#endif
+
 } // namespace
 
 CqvTxShot_Itf* CqvTextureExtractor::GetShot(int index) const {
@@ -427,6 +445,41 @@ public:
         return ClassifyCrossing(i, c0, c1, c2, c3);
     }
 
+    // Classify of every texel of the row, minX first, into out: steps 1
+    // and 2 on sixteen texels at a time, step 3 for those they leave open.
+    void ClassifyAll(signed char* out) const {
+        const std::size_t texels = m_points - 1;
+        std::size_t at = 0;
+#if defined(__SSE2__)
+        const __m128i outsideBits = _mm_set1_epi8(static_cast<char>(m_outsideBits));
+        const __m128i insideBits = _mm_set1_epi8(static_cast<char>(m_insideBits));
+        const __m128i zero = _mm_setzero_si128();
+        const unsigned char* top = m_top.data();
+        const unsigned char* bottom = m_bottom.data();
+        for (; at + 16 <= texels; at += 16) {
+            const auto load = [](const unsigned char* p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            };
+            const __m128i all = _mm_and_si128(_mm_and_si128(load(top + at), load(top + at + 1)),
+                                              _mm_and_si128(load(bottom + at), load(bottom + at + 1)));
+            // -1 where outside, 0 elsewhere.
+            const __m128i outside =
+                _mm_xor_si128(_mm_cmpeq_epi8(_mm_and_si128(all, outsideBits), zero), _mm_set1_epi8(-1));
+            const __m128i inside = _mm_cmpeq_epi8(_mm_and_si128(all, insideBits), insideBits);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), outside);
+            unsigned open = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(outside, inside))) ^ 0xffffu;
+            while (open != 0) {
+                const std::size_t k = at + static_cast<std::size_t>(__builtin_ctz(open));
+                out[k] = static_cast<signed char>(ClassifyCrossing(
+                    m_minX + static_cast<int>(k), m_top[k], m_top[k + 1], m_bottom[k], m_bottom[k + 1]));
+                open &= open - 1;
+            }
+        }
+#endif
+        for (; at < texels; ++at)
+            out[at] = static_cast<signed char>(Classify(m_minX + static_cast<int>(at)));
+    }
+
 private:
     // Step 3 of ClassifyTexel, for a texel that steps 1 and 2 leave open.
     int ClassifyCrossing(int i, unsigned c0, unsigned c1, unsigned c2, unsigned c3) const {
@@ -490,8 +543,9 @@ void CqvTextureExtractor::ClassifyRow(int j, int minX, int maxX, const double x[
     RowClassifier classifier;
     classifier.Start(x, y, minX, maxX);
     classifier.SetRow(j);
-    for (int i = minX; i <= maxX; ++i)
-        classes.push_back(classifier.Classify(i));
+    std::vector<signed char> all(static_cast<std::size_t>(maxX - minX + 1));
+    classifier.ClassifyAll(all.data());
+    classes.assign(all.begin(), all.end());
 }
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
@@ -1317,6 +1371,36 @@ std::uint32_t PackCell(int cls, int di, int dj) {
            static_cast<std::uint32_t>(dj) << (2 + kCellOffsetBits);
 }
 
+// The packed cells of a row's texels that are not outside, from their
+// classes (-1 outside), texel di at rowCell + PackCell(class, di, 0); their
+// count. Runs of inside texels go sixteen at a time.
+std::size_t RowCells(const signed char* classes, std::size_t width, std::uint32_t rowCell,
+                     std::uint32_t* out) {
+    std::size_t n = 0, di = 0;
+#if defined(__SSE2__)
+    const __m128i steps = _mm_set_epi32(12, 8, 4, 0);
+    for (; di + 16 <= width; di += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes + di));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())) != 0xffff) {
+            for (std::size_t k = di; k < di + 16; ++k)
+                if (classes[k] >= 0)
+                    out[n++] = rowCell + PackCell(classes[k], static_cast<int>(k), 0);
+            continue;
+        }
+        const __m128i first = _mm_add_epi32(
+            _mm_set1_epi32(static_cast<int>(rowCell + PackCell(0, static_cast<int>(di), 0))), steps);
+        for (int q = 0; q < 4; ++q)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 4 * q),
+                             _mm_add_epi32(first, _mm_set1_epi32(16 * q)));
+        n += 16;
+    }
+#endif
+    for (; di < width; ++di)
+        if (classes[di] >= 0)
+            out[n++] = rowCell + PackCell(classes[di], static_cast<int>(di), 0);
+    return n;
+}
+
 } // namespace
 
 void CqvTextureExtractor::Batch::Resize(std::size_t n) {
@@ -1446,19 +1530,24 @@ void CqvTextureExtractor::ClassifyCells() {
         run.cells.reserve(std::min(room, std::size_t(1) << 28));
         run.counts.reserve(last - first);
         RowClassifier classifier;
+        std::vector<signed char> classes;
+        std::vector<std::uint32_t> rowCells;
         for (std::size_t k = first; k < last; ++k) {
             const int f = tasks[k].face;
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
             const TexelBounds& box = g.bounds;
             const std::size_t before = run.cells.size();
+            const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
+            classes.resize(width);
+            rowCells.resize(width);
             classifier.Start(g.x, g.y, box.minX, box.maxX);
             for (int j = tasks[k].firstRow; j < tasks[k].lastRow; ++j) {
                 classifier.SetRow(j);
-                for (int i = box.minX; i <= box.maxX; ++i) {
-                    const int cls = classifier.Classify(i);
-                    if (cls >= 0)
-                        run.cells.push_back(PackCell(cls, i - box.minX, j - box.minY));
-                }
+                classifier.ClassifyAll(classes.data());
+                const std::size_t n =
+                    RowCells(classes.data(), width, PackCell(0, 0, j - box.minY), rowCells.data());
+                run.cells.insert(run.cells.end(), rowCells.begin(),
+                                 rowCells.begin() + static_cast<std::ptrdiff_t>(n));
             }
             run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
         }
@@ -1606,6 +1695,10 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                     to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
                 const std::size_t count = RunLength(cells + c, cell, m_marks.get() + at, pass, last);
                 const int run = static_cast<int>(count);
+                // The run's texels are added to once the shot has answered
+                // for them: fetched meanwhile, four to a cache line.
+                for (int k = 0; k < run; k += 4)
+                    __builtin_prefetch(&m_texels[at + static_cast<std::size_t>(k)], 1);
                 InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
                 for (int k = 0; k < run; ++k) {
                     batch.at[n + k] = static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(k);
@@ -1649,30 +1742,50 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         if (seen == 0)
             return 0;
         prepare(f, g, batch, seen);
-        for (int k = 0; k < seen; ++k) {
-            batch.weight[k] =
-                weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
-            m_marks[batch.at[k]] = pass;
+        // A weight that depends on the place on the face alone may answer
+        // the whole batch at once.
+        if constexpr (requires {
+                          weightOf.Run(visit.weights, batch.a.data(), batch.b.data(), seen,
+                                       batch.weight.data());
+                      }) {
+            weightOf.Run(visit.weights, batch.a.data(), batch.b.data(), seen, batch.weight.data());
+        } else {
+            for (int k = 0; k < seen; ++k)
+                batch.weight[k] =
+                    weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
         }
+        for (int k = 0; k < seen; ++k)
+            m_marks[batch.at[k]] = pass;
         return seen;
     };
     const auto colour = [&](Batch& batch, int n) {
         shot->SampleColors(distorted ? batch.qd.data() : batch.q.data(), n, batch.colour.data());
         for (int k = 0; k < n; ++k) {
             CqvRGBA c = batch.colour[k];
-            if (c.blue == 0 && c.green == 0 && c.red == 0)
-                c.blue = c.green = c.red = 1;
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
 #if defined(__SSE2__)
             // The texel's four numbers at once: the weight as itself times
-            // 1, each sum its channel times the weight, as below.
+            // 1, each sum its channel times the weight, as below. The
+            // channels lie blue, green, red, alpha in memory: widened in
+            // place, moved up one lane and 1 put below them.
+            static_assert(sizeof(CqvRGBA) == 4);
+            std::uint32_t bits;
+            std::memcpy(&bits, &c, sizeof(bits));
+            if ((bits & 0x00ffffffu) == 0)
+                bits |= 0x00010101u;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i channels =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero);
+            const __m128 values =
+                _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(_mm_cvtepi32_ps(channels)), 4)),
+                            _mm_set_ss(1.0f));
             float* sums = reinterpret_cast<float*>(&texel);
-            const __m128 add = _mm_mul_ps(_mm_set_ps(static_cast<float>(c.red), static_cast<float>(c.green),
-                                                     static_cast<float>(c.blue), 1.0f),
-                                          _mm_set1_ps(weight));
+            const __m128 add = _mm_mul_ps(values, _mm_set1_ps(weight));
             _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), add));
 #else
+            if (c.blue == 0 && c.green == 0 && c.red == 0)
+                c.blue = c.green = c.red = 1;
             texel.sum0 += c.blue * weight;
             texel.sum1 += c.green * weight;
             texel.sum2 += c.red * weight;
@@ -1731,6 +1844,23 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         m_visibility->EndShot(shot);
 }
 
+namespace {
+
+// The weight (1 - a - b) w0 + a w1 + b w2 of n places (a, b) on a face, as
+// a float; four at a time where the processor has AVX2 (without fused
+// multiply-add: each lane the same operations, so the same bits).
+void CornerBlend(const float w[3], const double* a, const double* b, int n, float* out) {
+    int k = 0;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        k = CornerBlendWide(w, a, b, n, out);
+#endif
+    for (; k < n; ++k)
+        out[k] = static_cast<float>((1.0 - a[k] - b[k]) * w[0] + a[k] * w[1] + b[k] * w[2]);
+}
+
+} // namespace
+
 int CqvTextureExtractor::Batch::Keep(int n) {
     // Mostly every entry is kept: nothing moves before the first one dropped.
     const void* dropped = std::memchr(flag.data(), 0, static_cast<std::size_t>(n));
@@ -1778,13 +1908,25 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
             const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
             return firstPass ? any : !any;
         };
-        const auto weightOf = [&](int, const FaceWeights& face, const FaceGeometry&, int, int, double a,
-                                  double b, const CqvVect3<double>&) {
-            if (!firstPass)
-                return kSecondPassWeight;
-            const float* w = face.w;
-            return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
-        };
+        // The corners' weights at the sample's place on the face, or the
+        // second pass's own.
+        struct {
+            bool firstPass;
+            float operator()(int, const FaceWeights& face, const FaceGeometry&, int, int, double a, double b,
+                             const CqvVect3<double>&) const {
+                if (!firstPass)
+                    return kSecondPassWeight;
+                const float* w = face.w;
+                return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
+            }
+            void Run(const FaceWeights& face, const double* a, const double* b, int n, float* out) const {
+                if (!firstPass) {
+                    std::fill_n(out, n, kSecondPassWeight);
+                    return;
+                }
+                CornerBlend(face.w, a, b, n, out);
+            }
+        } const weightOf{firstPass};
         ShotPass(s, faces, firstPass, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
     }
     return 0;

@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TX_WIDE_PATHS 1
+#endif
 
 namespace {
 
@@ -281,7 +285,20 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     if (!m_gathered)
         Gather();
     const View view = ViewOf(shot, width, height);
-    std::unique_ptr<Frame> frame = std::move(m_spare);
+    std::unique_ptr<Frame> frame;
+    if (const auto whole = m_keptFrames.find(shot); whole != m_keptFrames.end()) {
+        frame = std::move(whole->second);
+        m_keptFrames.erase(whole);
+        if (frame->view == view) {
+            // As it was released: ids, blocks, drawn faces and planes.
+            if (shot == m_current)
+                m_currentFrame = frame.get();
+            m_frames[shot] = std::move(frame);
+            return true;
+        }
+    }
+    if (frame == nullptr)
+        frame = std::move(m_spare);
     if (frame == nullptr)
         frame = std::make_unique<Frame>();
     frame->width = width;
@@ -323,9 +340,15 @@ void CtxFaceIdVisibility::MarkDrawn(Frame& frame) const {
         mine.assign(frame.drawn.size(), 0);
         const std::size_t first = size * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
         const std::size_t last = size * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        // Faces cover runs of pixels: only a change of id is marked.
+        const std::uint32_t* ids = frame.ids.data();
+        std::uint32_t previous = UINT32_MAX;
         for (std::size_t at = first; at < last; ++at)
-            if (const std::uint32_t id = frame.ids[at]; id < mine.size())
-                mine[id] = 1;
+            if (const std::uint32_t id = ids[at]; id != previous) {
+                previous = id;
+                if (id < mine.size())
+                    mine[id] = 1;
+            }
     });
     for (const std::vector<unsigned char>& mine : drawn)
         for (std::size_t id = 0; id < mine.size(); ++id)
@@ -443,13 +466,33 @@ bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
     m_frames.erase(found);
     if (frame.get() == m_currentFrame)
         m_currentFrame = nullptr;
+    // Kept as it is where the budget holds it, in place of its coded form.
+    const auto coded = m_kept.find(shot);
+    const std::size_t codedBytes = coded != m_kept.end()
+                                       ? coded->second.runs.size() * sizeof(std::uint32_t) +
+                                             coded->second.blocks.size() * sizeof(std::size_t)
+                                       : 0;
+    if (GetKeptFrameBytes() - codedBytes + BytesOf(*frame) <= m_keptBudget) {
+        if (coded != m_kept.end())
+            m_kept.erase(coded);
+        m_keptFrames[shot] = std::move(frame);
+        return true;
+    }
     Keep(shot, *frame);
     m_spare = std::move(frame);
     return true;
 }
 
+std::size_t CtxFaceIdVisibility::BytesOf(const Frame& frame) {
+    return frame.ids.size() * sizeof(std::uint32_t) +
+           (frame.uniform.size() + frame.solid.size()) * sizeof(std::uint32_t) + frame.drawn.size() +
+           frame.planes.size() * sizeof(double);
+}
+
 void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
     m_keptBudget = bytes;
+    while (!m_keptFrames.empty() && GetKeptFrameBytes() > m_keptBudget)
+        m_keptFrames.erase(std::prev(m_keptFrames.end()));
     while (!m_kept.empty() && GetKeptFrameBytes() > m_keptBudget)
         m_kept.erase(std::prev(m_kept.end()));
 }
@@ -458,6 +501,8 @@ std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
     std::size_t bytes = 0;
     for (const auto& [shot, kept] : m_kept)
         bytes += kept.runs.size() * sizeof(std::uint32_t) + kept.blocks.size() * sizeof(std::size_t);
+    for (const auto& [shot, frame] : m_keptFrames)
+        bytes += BytesOf(*frame);
     return bytes;
 }
 
@@ -492,7 +537,58 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
 struct PixelBox {
     int x0, x1, y0, y1;
 };
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// BoundPixels of n positions, n a multiple of four, four at a time.
+__attribute__((target("avx2"))) bool BoundPixelsWide(const CtxFaceIdVisibility::Frame& frame,
+                                                     const CqvVect2<double>* positions, int n,
+                                                     PixelBox& box) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d width = _mm256_set1_pd(frame.width), height = _mm256_set1_pd(frame.height);
+    __m128i x0 = _mm_set1_epi32(frame.width), x1 = _mm_set1_epi32(-1);
+    __m128i y0 = _mm_set1_epi32(frame.height), y1 = _mm_set1_epi32(-1);
+    for (int k = 0; k < n; k += 4) {
+        const CqvVect2<double>* q = positions + k;
+        const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+        const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, zero, _CMP_GE_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(x, width, _CMP_LT_OQ), _mm256_cmp_pd(y, height, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(in) != 0xf)
+            return false;
+        const __m128i px = _mm256_cvttpd_epi32(x), py = _mm256_cvttpd_epi32(y);
+        x0 = _mm_min_epi32(x0, px);
+        x1 = _mm_max_epi32(x1, px);
+        y0 = _mm_min_epi32(y0, py);
+        y1 = _mm_max_epi32(y1, py);
+    }
+    // The lanes' extremes.
+    const auto fold = [](__m128i v, auto pick) __attribute__((target("avx2"))) {
+        v = pick(v, _mm_shuffle_epi32(v, 0x4e));
+        v = pick(v, _mm_shuffle_epi32(v, 0xb1));
+        return _mm_cvtsi128_si32(v);
+    };
+    const auto least = [](__m128i a, __m128i b) __attribute__((target("avx2"))) {
+        return _mm_min_epi32(a, b);
+    };
+    const auto most = [](__m128i a, __m128i b) __attribute__((target("avx2"))) {
+        return _mm_max_epi32(a, b);
+    };
+    box = {fold(x0, least), fold(x1, most), fold(y0, least), fold(y1, most)};
+    return true;
+}
+#endif
+
 bool BoundPixels(const CtxFaceIdVisibility::Frame& frame, const CqvVect2<double>* positions, int n, PixelBox& box) {
+#if defined(TX_WIDE_PATHS)
+    // Inside the frame a pixel is a small number: 32 bits hold it.
+    if (n > 0 && n % 4 == 0 && frame.width < (1 << 30) && frame.height < (1 << 30) && HasWideRegisters())
+        return BoundPixelsWide(frame, positions, n, box);
+#endif
     box = {frame.width, -1, frame.height, -1};
     for (int k = 0; k < n; ++k) {
         const double x = positions[k].x, y = positions[k].y;
@@ -795,6 +891,45 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
     return true;
 }
 
+namespace {
+
+#if defined(TX_WIDE_PATHS)
+// Whether each of four positions lies inside the frame and in a block whose
+// uniform id is id: AnswerRun's test of one position, four at a time. The
+// blocks are looked up once where all four fall in the same one.
+__attribute__((target("avx2"))) bool FourInUniformBlock(const CtxFaceIdVisibility::Frame& frame,
+                                                        std::uint32_t id, const CqvVect2<double>* q) {
+    using Frame = CtxFaceIdVisibility::Frame;
+    const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+    const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d in =
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, zero, _CMP_GE_OQ)),
+                      _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(frame.width), _CMP_LT_OQ),
+                                    _mm256_cmp_pd(y, _mm256_set1_pd(frame.height), _CMP_LT_OQ)));
+    if (_mm256_movemask_pd(in) != 0xf)
+        return false;
+    // Inside the frame the pixels are small numbers: block indices in 32 bits.
+    const __m128i bx = _mm_srai_epi32(_mm256_cvttpd_epi32(x), Frame::kBlockShift);
+    const __m128i by = _mm_srai_epi32(_mm256_cvttpd_epi32(y), Frame::kBlockShift);
+    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(by, _mm_set1_epi32(frame.blockColumns)), bx);
+    const __m128i first = _mm_shuffle_epi32(at, 0);
+    const std::size_t size = frame.uniform.size();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(at, first)) == 0xffff) {
+        const std::size_t block = static_cast<std::size_t>(_mm_cvtsi128_si32(at));
+        return block < size && frame.uniform[block] == id;
+    }
+    alignas(16) std::int32_t blocks[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(blocks), at);
+    for (const std::int32_t block : blocks)
+        if (static_cast<std::size_t>(block) >= size || frame.uniform[static_cast<std::size_t>(block)] != id)
+            return false;
+    return true;
+}
+#endif
+
+} // namespace
+
 void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* points,
                                     const CqvVect2<double>* positions, int n, unsigned char* visible) const {
     // Neighbouring texels land on neighbouring pixels: where the face is all
@@ -834,10 +969,23 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
             }
         return true;
     };
+    // Four positions at a time where the processor has AVX2; a frame of
+    // this many blocks numbers them in 32 bits.
+    [[maybe_unused]] bool wide = false;
+#if defined(TX_WIDE_PATHS)
+    wide = frame != nullptr && HasWideRegisters() && frame->uniform.size() < (std::size_t(1) << 31) &&
+           frame->width < (1 << 30) && frame->height < (1 << 30);
+#endif
+    const auto allInUniformBlocks = [&](const CqvVect2<double>* run, int count) {
+#if defined(TX_WIDE_PATHS)
+        if (wide && count == kRun)
+            return FourInUniformBlock(*frame, id, run) && FourInUniformBlock(*frame, id, run + 4);
+#endif
+        return std::all_of(run, run + count, inUniformBlock);
+    };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
-        if (frame != nullptr && id != 0 &&
-            std::all_of(positions + first, positions + first + count, inUniformBlock)) {
+        if (frame != nullptr && id != 0 && allInUniformBlocks(positions + first, count)) {
             std::fill_n(visible + first, count, static_cast<unsigned char>(1));
             continue;
         }

@@ -11,11 +11,11 @@
 // its own) would read such a face, when that face also crosses the
 // point's line of sight in front of it.
 //
-// A released frame is kept, run-length coded within a memory budget, and
-// answers a later preparation of the same shot with the same camera and
-// size: an extraction asks every shot once for its visibility pass and
-// again for every gathering, and drawing a frame costs far more than
-// decoding it.
+// A released frame is kept within a memory budget, as it is while the
+// budget holds it and run-length coded otherwise, and answers a later
+// preparation of the same shot with the same camera and size: an
+// extraction asks every shot once for its visibility pass and again for
+// every gathering, and drawing a frame costs far more than decoding it.
 #pragma once
 
 #include "texture/CsgVisibilityBuffer.h"
@@ -213,8 +213,12 @@ private:
     std::vector<std::uint32_t> m_firstTriangle;
 
     // Released frames kept for their shot, and one spare frame whose memory
-    // the next preparation reuses.
+    // the next preparation reuses. A released frame that fits in the budget
+    // is kept as it is, so that preparing its shot again neither decodes
+    // nor codes it; the others are kept coded.
     std::map<CqvShot*, Kept> m_kept;
+    std::map<CqvShot*, std::unique_ptr<Frame>> m_keptFrames;
+    static std::size_t BytesOf(const Frame& frame);
     tx::LargeVector<std::uint32_t> m_runs;
     std::vector<std::size_t> m_blocks;
     std::unique_ptr<Frame> m_spare;

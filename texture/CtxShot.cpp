@@ -360,25 +360,68 @@ TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, i
     return Pack(v);
 }
 
-// Blend of pixels (c, c + 1) of rows r and r + 1, each pair side by side
-// in memory: read as one word per row.
-TX_WIDE CqvRGBA BlendInside(const CqvImageT<CqvRGBA>& image, int c, int r, double fx, double fy) {
+// The 64-bit pixel pair (c, c + 1) of a row, as one number.
+TX_WIDE long long PixelPair(const CqvRGBA* row, int c) {
+    long long pair;
+    std::memcpy(&pair, row + c, sizeof(pair));
+    return pair;
+}
+
+// Channel k of the left and the right pixel of four pairs (64-bit lanes
+// in order, as pixel bytes): the left ones in the low half, the right
+// ones in the high half, as 32-bit integers.
+template <int k> TX_WIDE __m256i PairChannel(__m256i pairs) {
+    // Within each 128-bit half: left of its first pair, left of its
+    // second, right of its first, right of its second.
+    const char z = static_cast<char>(0x80);
+    const char a = static_cast<char>(k), b = static_cast<char>(8 + k), c = static_cast<char>(4 + k),
+               d = static_cast<char>(12 + k);
+    const __m256i mask = _mm256_setr_epi8(a, z, z, z, b, z, z, z, c, z, z, z, d, z, z, z, a, z, z, z, b, z, z,
+                                          z, c, z, z, z, d, z, z, z);
+    // Qwords (left 0 1, right 0 1, left 2 3, right 2 3) to (left 0-3, right 0-3).
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(pairs, mask), 0xd8);
+}
+
+// Blend of four positions, all inside the image, with the lanes as the
+// positions and one register per channel: each lane SampleAxis's inside
+// truncation and fraction and Blend's products and sums, clamped and
+// rounded alike, so the same bits. Pixels (c, c + 1) of a row lie side by
+// side in memory: one word per row and position.
+TX_WIDE void BlendFourInside(const CqvImageT<CqvRGBA>& image, __m256d x, __m256d y, CqvRGBA* out) {
     static_assert(sizeof(CqvRGBA) == 4);
-    const __m256i pair0 =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r] + c)));
-    const __m256i pair1 =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r + 1] + c)));
-    const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
-    const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
-    // The first and the second pixel of a pair, as doubles.
-    const __m256d left0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair0));
-    const __m256d right0 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair0, 1));
-    const __m256d left1 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair1));
-    const __m256d right1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair1, 1));
-    const __m256d v = _mm256_add_pd(
-        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left0), _mm256_mul_pd(vfx, right0)), gy),
-        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left1), _mm256_mul_pd(vfx, right1)), vfy));
-    return Pack(v);
+    const __m128i column = _mm256_cvttpd_epi32(x), row = _mm256_cvttpd_epi32(y);
+    const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(column));
+    const __m256d fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(row));
+    const __m256d one = Broadcast(1.0);
+    const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
+    alignas(16) std::int32_t c[4], r[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
+    const __m256i top = _mm256_set_epi64x(PixelPair(image[r[3]], c[3]), PixelPair(image[r[2]], c[2]),
+                                          PixelPair(image[r[1]], c[1]), PixelPair(image[r[0]], c[0]));
+    const __m256i bottom =
+        _mm256_set_epi64x(PixelPair(image[r[3] + 1], c[3]), PixelPair(image[r[2] + 1], c[2]),
+                          PixelPair(image[r[1] + 1], c[1]), PixelPair(image[r[0] + 1], c[0]));
+    const __m256d zero = _mm256_setzero_pd(), top255 = Broadcast(255.0), half = Broadcast(0.5);
+    const auto channel = [&](__m256i t, __m256i b) __attribute__((target("avx2"), always_inline)) {
+        const __m256d left0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(t));
+        const __m256d right0 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(t, 1));
+        const __m256d left1 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(b));
+        const __m256d right1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(b, 1));
+        const __m256d v = _mm256_add_pd(
+            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left0), _mm256_mul_pd(fx, right0)), gy),
+            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left1), _mm256_mul_pd(fx, right1)), fy));
+        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, zero), top255);
+        return _mm256_cvttpd_epi32(_mm256_add_pd(clamped, half));
+    };
+    const __m128i c0 = channel(PairChannel<0>(top), PairChannel<0>(bottom));
+    const __m128i c1 = channel(PairChannel<1>(top), PairChannel<1>(bottom));
+    const __m128i c2 = channel(PairChannel<2>(top), PairChannel<2>(bottom));
+    // Alpha is the last byte in memory, opaque.
+    const __m128i bytes =
+        _mm_or_si128(_mm_or_si128(c0, _mm_slli_epi32(c1, 8)),
+                     _mm_or_si128(_mm_slli_epi32(c2, 16), _mm_set1_epi32(static_cast<int>(0xff000000u))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
 }
 
 // SampleColors with Blend; where four positions in a row lie inside the
@@ -407,15 +450,7 @@ __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& 
             }
             continue;
         }
-        const __m128i column = _mm256_cvttpd_epi32(x), row = _mm256_cvttpd_epi32(y);
-        alignas(32) double fx[4], fy[4];
-        _mm256_store_pd(fx, _mm256_sub_pd(x, _mm256_cvtepi32_pd(column)));
-        _mm256_store_pd(fy, _mm256_sub_pd(y, _mm256_cvtepi32_pd(row)));
-        alignas(16) std::int32_t c[4], r[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
-        _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
-        for (int l = 0; l < 4; ++l)
-            out[i + l] = BlendInside(image, c[l], r[l], fx[l], fy[l]);
+        BlendFourInside(image, x, y, out + i);
     }
     for (; i < n; ++i) {
         int c0, c1, r0, r1;

@@ -505,6 +505,50 @@ TEST(FaceIdVisibility, KeptFramesAnswerAsDrawnOnes) {
     EXPECT_EQ(visibility.GetKeptFrameBytes(), 0u);
 }
 
+// Budgets that hold every frame as it is, only their coded forms, or
+// nothing: a frame prepared again answers as the drawn one, and is drawn
+// again only when nothing of it was kept.
+TEST(FaceIdVisibility, FramesKeptWholeOrCodedAnswerAsDrawnOnes) {
+    constexpr std::size_t kWhole = std::size_t(kWidth) * kHeight * sizeof(std::uint32_t);
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        int renders; // after both rounds
+    } cases[] = {
+        {"whole", std::size_t(64) << 20, 4},
+        {"coded", kWhole / 2, 4},
+        {"none", 0, 8},
+    };
+    Scene scene;
+    CtxFaceIdVisibility drawing(scene.Objects());
+    drawing.SetKeptFrameBudget(0);
+    std::vector<std::vector<const CqvFace*>> drawn;
+    for (const auto& shot : scene.shots) {
+        ASSERT_TRUE(drawing.PrepareShot(shot.get(), kWidth, kHeight, 0));
+        drawn.push_back(FacesOf(drawing, shot.get()));
+        EXPECT_TRUE(drawing.ReleaseShot(shot.get()));
+    }
+    for (const Case& c : cases) {
+        CtxFaceIdVisibility visibility(scene.Objects());
+        visibility.SetKeptFrameBudget(c.budget);
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t k = 0; k < scene.shots.size(); ++k) {
+                // The second round in the other order.
+                const std::size_t s = round == 0 ? k : scene.shots.size() - 1 - k;
+                CqvShot* shot = scene.shots[s].get();
+                ASSERT_TRUE(visibility.PrepareShot(shot, kWidth, kHeight, 0)) << c.name;
+                EXPECT_EQ(FacesOf(visibility, shot), drawn[s])
+                    << c.name << " round " << round << " shot " << s;
+                EXPECT_TRUE(visibility.ReleaseShot(shot)) << c.name;
+                EXPECT_LE(visibility.GetKeptFrameBytes(), c.budget) << c.name;
+            }
+        EXPECT_EQ(visibility.GetRenderCount(), c.renders) << c.name;
+        if (c.budget > 0) {
+            EXPECT_GT(visibility.GetKeptFrameBytes(), 0u) << c.name;
+        }
+    }
+}
+
 TEST(FaceIdVisibility, FramesAreTheSameForEveryThreadCount) {
     Scene scene;
     std::vector<std::vector<const CqvFace*>> one;

@@ -53,4 +53,39 @@ TEST(TexelRowClassifier, AnswersAsClassifyTexelOnEveryTexel) {
     EXPECT_TRUE(row.empty());
 }
 
+// Rows long enough that the classes go many texels at a time: runs inside,
+// outside and across edges begin and end anywhere within them.
+TEST(TexelRowClassifier, LongRowsAnswerAsClassifyTexel) {
+    struct Triangle {
+        double x[3], y[3];
+    };
+    std::vector<Triangle> triangles = {
+        {{0.5, 70.5, 0.5}, {0.5, 0.5, 40.6}},     // wide, counter-clockwise
+        {{70.25, 0.5, 33.0}, {1.5, 2.25, 40.0}},  // clockwise
+        {{-3.0, 75.0, 36.0}, {20.0, 18.0, 22.0}}, // a sliver across the whole row
+        {{10.0, 20.0, 60.0}, {0.0, 40.0, 40.0}},  // corners on texel corners
+    };
+    for (int a = 0; a < 12; ++a) {
+        const double t = a * 0.5235987755982988;
+        triangles.push_back({{35.3, 35.3 + 34.0 * std::cos(t), 35.3 + 30.0 * std::cos(t + 1.9)},
+                             {20.7, 20.7 + 19.0 * std::sin(t), 20.7 + 19.5 * std::sin(t + 1.9)}});
+    }
+    std::vector<int> row;
+    int inside = 0, border = 0;
+    for (const Triangle& tri : triangles)
+        for (int j = -1; j <= 42; ++j) {
+            X::ClassifyRow(j, -2, 72, tri.x, tri.y, row);
+            ASSERT_EQ(row.size(), 75u);
+            for (int i = -2; i <= 72; ++i) {
+                const int expected = X::ClassifyTexel(i, j, tri.x, tri.y);
+                EXPECT_EQ(row[static_cast<std::size_t>(i + 2)], expected)
+                    << "texel " << i << ", " << j << " of (" << tri.x[0] << ", " << tri.y[0] << ")";
+                inside += expected == 0;
+                border += expected > 0;
+            }
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(border, 1000);
+}
+
 } // namespace

@@ -34,6 +34,18 @@ CqvImageT<CqvColor> Photo(int width, int height) {
     return image;
 }
 
+// Every channel changing along both axes, each its own way: a sample that
+// reads a wrong pixel, row or channel changes.
+CqvImageT<CqvColor> BusyPhoto(int width, int height) {
+    CqvImageT<CqvColor> image(width, height, true);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            image[r][c] = CqvColor(static_cast<unsigned char>(10 * c + 40 * r),
+                                   static_cast<unsigned char>(7 * r * r + 3 * c),
+                                   static_cast<unsigned char>(c * c + 29 * r));
+    return image;
+}
+
 TEST(TextureShot, ProjectsLikeAPinholeWithOneRadialTerm) {
     TempFolder folder;
     std::mt19937 random(7);
@@ -147,7 +159,7 @@ TEST(TextureShot, BatchesAnswerAsSinglePointsDo) {
     std::uniform_real_distribution<double> around(-3.0, 3.0);
     for (const double k : {0.0, 0.08}) {
         CqvShot document;
-        ASSERT_TRUE(MakeShot(document, folder, "b.ppm", Photo(64, 48),
+        ASSERT_TRUE(MakeShot(document, folder, "b.ppm", BusyPhoto(64, 48),
                              Camera(CqvVect3<double>(4.0, -3.0, 2.5), 60, 1.1, 33, 25, k), 2));
         CtxShot shot(&document);
         std::vector<CqvVect3<double>> points;
@@ -191,6 +203,10 @@ TEST(TextureShot, BatchesAnswerAsSinglePointsDo) {
             for (double y = -1.5; y <= 50.0; y += 1.25)
                 at.emplace_back(x, y);
         at.emplace_back(1e12, -1e12);
+        // Runs of positions anywhere inside, at fractions of every kind.
+        std::uniform_real_distribution<double> column(0.0, 63.0), row(0.0, 47.0);
+        for (int i = 0; i < 400; ++i)
+            at.emplace_back(column(random), row(random));
         const int m = static_cast<int>(at.size());
         std::vector<CqvRGBA> colours(at.size());
         shot.SampleColors(at.data(), m, colours.data());
