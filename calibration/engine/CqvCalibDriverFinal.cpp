@@ -22,20 +22,23 @@
 
 namespace {
 
-// The upper chi-square quantile of the given degrees of freedom at the
-// normal quantile z (Wilson and Hilferty's cube-root approximation).
-double ChiSquareUpperQuantile(double freedom, double z) {
-    const double a = 2.0 / (9.0 * freedom);
-    const double t = 1.0 - a + z * std::sqrt(a);
-    return freedom * t * t * t;
-}
-
-// One-sided 99 %: a distortion is kept only when markers without any would
-// show it this rarely.
-constexpr double kDistortionConfidenceZ = 2.326;
-// One-sided 99 %: photographs keep a focal length each only when one for
-// all would leave residuals this large this rarely.
+// The tests below ask whether q more unknowns lower the residuals beyond
+// what the noise would, on the spare residuals (an F test): with few of
+// these their own noise estimate is loose, which the F distribution counts.
+// One-sided 99 %: a distortion is kept, and a baseline stands against one
+// place, only when markers without would show the drop this rarely.
+constexpr double kConfidence = 0.99;
+// One-sided 99.9 %: photographs keep a focal length each only when one for
+// all would leave residuals this large this rarely. Where the markers leave
+// the focal lengths and the depths trading, one each fits their noise
+// beyond what a linear model would, and then puts the cameras far off.
 constexpr double kFocalConfidence = 0.999;
+
+// Whether the q unknowns more lowered the squares from without to with
+// beyond what the noise would, with so many spare residuals left.
+bool SignificantDrop(double squaresWith, double squaresWithout, double q, double spare, double confidence) {
+    return (squaresWithout - squaresWith) * spare > squaresWith * q * fisher::Quantile(q, spare, confidence);
+}
 
 // The free (initialised, unlocked) scalar leaves under the nodes, each once.
 std::vector<CqvENodeLeaf<double>*> FreeLeaves(const std::vector<CqvENode*>& nodes) {
@@ -203,8 +206,7 @@ int CqvCalibDriver::SettleDistortion() {
     // would (an F test on the spare residuals), else it stays at 0.
     const bool keep = spare > 0.0 && std::isfinite(squaresWith) &&
                       (!std::isfinite(squaresWithout) ||
-                       (squaresWithout - squaresWith) * spare >
-                           squaresWith * ChiSquareUpperQuantile(q, kDistortionConfidenceZ));
+                       SignificantDrop(squaresWith, squaresWithout, q, spare, kConfidence));
     if (keep) {
         for (const auto& [leaf, value] : saved)
             leaf->SetData(value);
@@ -360,8 +362,7 @@ int CqvCalibDriver::SettleFocals() {
                          std::isfinite(after.rms);
     const bool own = spare > 0.0 && std::isfinite(squaresApart) &&
                      (!std::isfinite(squaresTied) ||
-                      (squaresTied - squaresApart) * spare >
-                          squaresApart * q * fisher::Quantile(q, spare, kFocalConfidence));
+                      SignificantDrop(squaresApart, squaresTied, q, spare, kFocalConfidence));
     const bool switched = reached && own == fromTied;
     for (const auto& [node, son, held] : previous) {
         if (!switched)
@@ -467,8 +468,7 @@ int CqvCalibDriver::CheckOnePlace() {
     // their noise would (an F test on the spare residuals).
     const bool baseline = !(q > 0.0) || !(spare > 0.0) || !std::isfinite(squaresWith) ||
                           !std::isfinite(squaresWithout) ||
-                          (squaresWithout - squaresWith) * spare >
-                              squaresWith * ChiSquareUpperQuantile(q, kDistortionConfidenceZ);
+                          SignificantDrop(squaresWith, squaresWithout, q, spare, kConfidence);
     if (baseline)
         return 0;
     // As CheckBaseline answers: no solution reached the judgement.
