@@ -233,10 +233,9 @@ public:
     int RunCalibration(const CqvLockTable& options);
     // One run from the start focal lengths times m_startFocalScale.
     int RunFromStart(const CqvLockTable& options);
-    // Whether some camera information has an estimated focal length.
-    // Whether a device gives each photograph its own estimated focal length.
-    bool HasOwnEstimatedFocals() const;
-    bool HasEstimatedFocal() const;
+    // Whether some camera information has an estimated focal length (one
+    // for each photograph, with ownEach).
+    bool HasEstimatedFocal(bool ownEach = false) const;
     // The factor of the estimated focal lengths' start of the run under way,
     // and whether its pair may move them (SearchPairFocal).
     double m_startFocalScale = 1.0;

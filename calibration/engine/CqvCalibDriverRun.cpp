@@ -345,7 +345,7 @@ bool CqvCalibDriver::IsStartFailure(int code) {
     return code == 4 || code == 10 || code == kNotReprojected || code == kWrongSide;
 }
 
-bool CqvCalibDriver::HasEstimatedFocal() const {
+bool CqvCalibDriver::HasEstimatedFocal(bool ownEach) const {
     if (!m_itf)
         return false;
     std::map<int, CqvCameraInfo_Itf*> infos;
@@ -355,23 +355,7 @@ bool CqvCalibDriver::HasEstimatedFocal() const {
         double value = 0.0;
         if (info)
             info->GetFocalLength(state, flag, value);
-        if (state == 1)
-            return true;
-    }
-    return false;
-}
-
-bool CqvCalibDriver::HasOwnEstimatedFocals() const {
-    if (!m_itf)
-        return false;
-    std::map<int, CqvCameraInfo_Itf*> infos;
-    m_itf->GetCameraInfos(infos);
-    for (const auto& [id, info] : infos) {
-        int state = 2, flag = 0;
-        double value = 0.0;
-        if (info)
-            info->GetFocalLength(state, flag, value);
-        if (state == 1 && flag == 1)
+        if (state == 1 && (!ownEach || flag == 1))
             return true;
     }
     return false;
@@ -430,11 +414,11 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     // while the shots are added lead them astray, and the settling frees
     // them where the markers tell them apart. Where shots of different
     // zooms cannot be added with one, they are added with their own.
-    const bool ownFocals = HasOwnEstimatedFocals();
+    const bool ownFocals = HasEstimatedFocal(true);
     Tried first = runFrom(1.0, ownFocals);
     if (first.code == 2)
         return 2;
-    if (ownFocals && (IsStartFailure(first.code) || first.code == kNotReprojected ||
+    if (ownFocals && (IsStartFailure(first.code) ||
                       ((first.code == 0 || first.code == kNotDetermined) && first.left > 0))) {
         const Tried own = runFrom(1.0, false);
         if (own.code == 2)
