@@ -57,6 +57,24 @@ std::vector<CqvENodeLeaf<double>*> FreeLeaves(const std::vector<CqvENode*>& node
     return leaves;
 }
 
+// The values of the free leaves under some nodes, to come back to.
+class SavedLeaves {
+public:
+    explicit SavedLeaves(const std::vector<CqvENode*>& nodes) {
+        for (CqvENodeLeaf<double>* leaf : FreeLeaves(nodes))
+            m_values.emplace_back(leaf, *leaf->GetData());
+    }
+    // How many they are.
+    double Count() const { return static_cast<double>(m_values.size()); }
+    void Restore() const {
+        for (const auto& [leaf, value] : m_values)
+            leaf->SetData(value);
+    }
+
+private:
+    std::vector<std::pair<CqvENodeLeaf<double>*, double>> m_values;
+};
+
 // A distortion counts as folding a little before the image's corner
 // actually folds: the photograph's own check must never find one that this
 // let through.
@@ -176,10 +194,7 @@ int CqvCalibDriver::SettleDistortion() {
     // The solution with the distortion estimated, to come back to.
     std::vector<CqvENode*> all = shotNodes;
     all.insert(all.end(), featureNodes.begin(), featureNodes.end());
-    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(all);
-    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
-    for (CqvENodeLeaf<double>* leaf : free)
-        saved.emplace_back(leaf, *leaf->GetData());
+    const SavedLeaves saved(all);
     const ReprojectionFigures with = MeasureReprojection(shots, features);
 
     for (CqvENode* son : distortions)
@@ -197,7 +212,7 @@ int CqvCalibDriver::SettleDistortion() {
     // Residual components and the parameters they fix beyond the
     // similarity (seven directions) and the distortions themselves.
     const double n = 2.0 * with.observations;
-    const double parameters = static_cast<double>(free.size()) - 7.0;
+    const double parameters = saved.Count() - 7.0;
     const double q = static_cast<double>(distortions.size());
     const double spare = n - parameters;
     const double squaresWith = with.rms * with.rms * with.observations;
@@ -208,8 +223,7 @@ int CqvCalibDriver::SettleDistortion() {
                       (!std::isfinite(squaresWithout) ||
                        SignificantDrop(squaresWith, squaresWithout, q, spare, kConfidence));
     if (keep) {
-        for (const auto& [leaf, value] : saved)
-            leaf->SetData(value);
+        saved.Restore();
         for (CqvENode* son : distortions)
             if (auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(son))
                 leaf->SetLocked(false);
@@ -296,10 +310,7 @@ int CqvCalibDriver::SettleFocals() {
         nodes.push_back(GetShotNode(id));
     for (int id : features)
         nodes.push_back(GetFeatureNode(id));
-    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(nodes);
-    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
-    for (CqvENodeLeaf<double>* leaf : free)
-        saved.emplace_back(leaf, *leaf->GetData());
+    const SavedLeaves saved(nodes);
     const ReprojectionFigures before = MeasureReprojection(shots, features);
 
     // The other way: a lens each from the shared one, or one for the
@@ -349,7 +360,7 @@ int CqvCalibDriver::SettleFocals() {
     const ReprojectionFigures& apart = fromTied ? after : before;
     const ReprojectionFigures& tied = fromTied ? before : after;
     const double n = 2.0 * before.observations;
-    const double parameters = static_cast<double>(free.size()) + (fromTied ? q : 0.0) - 7.0;
+    const double parameters = saved.Count() + (fromTied ? q : 0.0) - 7.0;
     const double spare = n - parameters;
     const double squaresApart = apart.rms * apart.rms * apart.observations;
     const double squaresTied = tied.rms * tied.rms * tied.observations;
@@ -370,8 +381,7 @@ int CqvCalibDriver::SettleFocals() {
         held->RemoveFather(held);
     }
     if (!switched)
-        for (const auto& [leaf, value] : saved)
-            leaf->SetData(value);
+        saved.Restore();
     m_shots->Evaluate();
     m_features->Evaluate();
     return cancelled ? 2 : 0;
@@ -420,10 +430,7 @@ int CqvCalibDriver::CheckOnePlace() {
     }
 
     // The solution with its baseline, to come back to.
-    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(nodes);
-    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
-    for (CqvENodeLeaf<double>* leaf : free)
-        saved.emplace_back(leaf, *leaf->GetData());
+    const SavedLeaves saved(nodes);
     const ReprojectionFigures with = MeasureReprojection(shots, features);
 
     const double centre[3] = {middle.x, middle.y, middle.z};
@@ -447,8 +454,7 @@ int CqvCalibDriver::CheckOnePlace() {
     LockShotParameters(first, 56, false, false);
     for (int id : shots)
         LockShotParameters(id, 7, false, false);
-    for (const auto& [leaf, value] : saved)
-        leaf->SetData(value);
+    saved.Restore();
     m_shots->Evaluate();
     m_features->Evaluate();
     if (code == 2 || m_cancelled)
@@ -459,7 +465,7 @@ int CqvCalibDriver::CheckOnePlace() {
     // Residual components, the unknowns with the baseline beyond the
     // similarity, and those the baseline and the depths add to one place.
     const double n = 2.0 * with.observations;
-    const double parameters = static_cast<double>(free.size()) - 7.0;
+    const double parameters = saved.Count() - 7.0;
     const double q = parameters - onePlace;
     const double spare = n - parameters;
     const double squaresWith = with.rms * with.rms * with.observations;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace txtest {
@@ -96,6 +97,104 @@ public:
     std::vector<Query> queries;
     std::function<bool(const CqvVect3<double>&)> hide;
     int begun = 0, ended = 0, prepared = 0;
+};
+
+// A camera above a bumpy sheet, its image a scaled top view; colours vary
+// within a pixel, so that every texel's channels land anywhere between two
+// whole values and a texel coloured from another place shows. Pure
+// functions of their arguments: safe to ask from several threads. Its
+// focal length is focal + focalStep id; the green channel moves with the id
+// by greenStep.
+class SheetShot final : public CqvTxShot_Itf {
+public:
+    struct Look {
+        double focal, focalStep, greenStep;
+    };
+    SheetShot(int id, CqvVect3<double> centre, bool distorted, Look look)
+        : m_id(id), m_centre(centre), m_distorted(distorted), m_look(look) {}
+    int GetImageWidth() const override { return 2000; }
+    int GetImageHeight() const override { return 2000; }
+    CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const override { return m_centre - p; }
+    double GetFocal() const override { return m_look.focal + m_look.focalStep * m_id; }
+    bool Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const override {
+        const double bend = !undistorted && m_distorted ? 1.01 : 1.0;
+        q = CqvVect2<double>((100.0 * (p.x - m_centre.x) + 1000.0) * bend,
+                             (100.0 * (p.y - m_centre.y) + 1000.0) * bend);
+        return q.x > 0 && q.x < 2000 && q.y > 0 && q.y < 2000;
+    }
+    bool HasDistortion() const override { return m_distorted; }
+    CqvRGBA SampleColor(const CqvVect2<double>& q) const override {
+        const auto level = [](double v) {
+            return static_cast<unsigned char>(static_cast<long long>(v) % 230 + 20);
+        };
+        return CqvRGBA(level(q.x * 7.3 + 31 * m_id), level(q.y * 5.1 + m_look.greenStep * m_id),
+                       level((q.x + q.y) * 3.7), 255);
+    }
+    void LockImage() override { m_locked = true; }
+    void UnlockImage() override { m_locked = false; }
+    bool IsImageLocked() const override { return m_locked; }
+    bool AnswersBatchesConcurrently() const override { return true; }
+    int GetId() const { return m_id; }
+
+private:
+    int m_id;
+    CqvVect3<double> m_centre;
+    bool m_distorted;
+    Look m_look;
+    bool m_locked = false;
+};
+
+// Hides a different part of the sheet from every shot of SheetShot:
+// visible where sin(a x + b shot) cos(c y - d shot) < below.
+class StripedVisibility final : public CqvTxVisibility_Itf {
+public:
+    struct Stripes {
+        double a, b, c, d, below;
+    };
+    explicit StripedVisibility(Stripes stripes) : m_stripes(stripes) {}
+    bool IsVisible(const CqvVect3<double>& p, const CqvTxFace3D_Itf*, const CqvVect2<double>&) override {
+        const Stripes& s = m_stripes;
+        return std::sin(s.a * p.x + s.b * m_shot) * std::cos(s.c * p.y - s.d * m_shot) < s.below;
+    }
+    void BeginShot(CqvTxShot_Itf* shot) override { m_shot = static_cast<SheetShot*>(shot)->GetId(); }
+    void EndShot(CqvTxShot_Itf*) override {}
+    void Prepare(const CqvCollection<std::uint32_t>&) override {}
+    bool AnswersBatchesConcurrently() const override { return true; }
+
+private:
+    Stripes m_stripes;
+    int m_shot = 0;
+};
+
+// n x n cells, two triangles each, of a sheet over the square 4 x 4 whose
+// height is bump sin(fx x) cos(fy y), mapped onto [margin, margin + span]
+// of texture space.
+struct Sheet {
+    struct Shape {
+        double bump, fx, fy, margin, span;
+    };
+    Sheet(int n, Shape shape) {
+        const auto point = [n, shape](int i, int j) {
+            const double x = 4.0 * i / n, y = 4.0 * j / n;
+            return CqvVect3<double>(x, y, shape.bump * std::sin(shape.fx * x) * std::cos(shape.fy * y));
+        };
+        const auto uv = [n, shape](int i, int j) {
+            return CqvVect2<double>(shape.margin + shape.span * i / n, shape.margin + shape.span * j / n);
+        };
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                faces.push_back(std::make_unique<FakeFace>(
+                    std::array<CqvVect3<double>, 3>{point(i, j), point(i + 1, j), point(i + 1, j + 1)},
+                    std::array<CqvVect2<double>, 3>{uv(i, j), uv(i + 1, j), uv(i + 1, j + 1)}));
+                faces.push_back(std::make_unique<FakeFace>(
+                    std::array<CqvVect3<double>, 3>{point(i, j), point(i + 1, j + 1), point(i, j + 1)},
+                    std::array<CqvVect2<double>, 3>{uv(i, j), uv(i + 1, j + 1), uv(i, j + 1)}));
+            }
+        for (const auto& f : faces)
+            list.Add(f.get());
+    }
+    std::vector<std::unique_ptr<FakeFace>> faces;
+    CqvCollection<CqvTxFace3D_Itf*> list;
 };
 
 } // namespace txtest

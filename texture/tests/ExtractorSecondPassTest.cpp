@@ -17,85 +17,12 @@
 namespace {
 
 using txtest::FakeFace;
+using txtest::Sheet;
+using txtest::SheetShot;
+using txtest::StripedVisibility;
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
 using X = CqvTextureExtractor;
-
-// A camera above the sheet, its image a scaled top view; colours vary
-// within a pixel, so that every texel's channels land anywhere between
-// two whole values.
-class TopShot final : public CqvTxShot_Itf {
-public:
-    TopShot(int id, V3 centre, bool distorted) : m_id(id), m_centre(centre), m_distorted(distorted) {}
-    int GetImageWidth() const override { return 2000; }
-    int GetImageHeight() const override { return 2000; }
-    V3 GetDirectionToCamera(const V3& p) const override { return m_centre - p; }
-    double GetFocal() const override { return 800.0; }
-    bool Project(const V3& p, V2& q, bool undistorted) const override {
-        const double bend = !undistorted && m_distorted ? 1.01 : 1.0;
-        q = V2((100.0 * (p.x - m_centre.x) + 1000.0) * bend, (100.0 * (p.y - m_centre.y) + 1000.0) * bend);
-        return q.x > 0 && q.x < 2000 && q.y > 0 && q.y < 2000;
-    }
-    bool HasDistortion() const override { return m_distorted; }
-    CqvRGBA SampleColor(const V2& q) const override {
-        const auto level = [](double v) {
-            return static_cast<unsigned char>(static_cast<long long>(v) % 230 + 20);
-        };
-        return CqvRGBA(level(q.x * 7.3 + 31 * m_id), level(q.y * 5.1 + 17 * m_id), level((q.x + q.y) * 3.7),
-                       255);
-    }
-    void LockImage() override { m_locked = true; }
-    void UnlockImage() override { m_locked = false; }
-    bool IsImageLocked() const override { return m_locked; }
-    bool AnswersBatchesConcurrently() const override { return true; }
-    int GetId() const { return m_id; }
-
-private:
-    int m_id;
-    V3 m_centre;
-    bool m_distorted;
-    bool m_locked = false;
-};
-
-// Hides a different part of the sheet from every shot, so that some
-// texels lose their best shots and keep only a little weight or none.
-class StripeVisibility final : public CqvTxVisibility_Itf {
-public:
-    bool IsVisible(const V3& p, const CqvTxFace3D_Itf*, const V2&) override {
-        return std::sin(2.3 * p.x + 1.7 * m_shot) * std::cos(1.9 * p.y - m_shot) < 0.4;
-    }
-    void BeginShot(CqvTxShot_Itf* shot) override { m_shot = static_cast<TopShot*>(shot)->GetId(); }
-    void EndShot(CqvTxShot_Itf*) override {}
-    void Prepare(const CqvCollection<std::uint32_t>&) override {}
-    bool AnswersBatchesConcurrently() const override { return true; }
-
-private:
-    int m_shot = 0;
-};
-
-// n x n cells of a bumpy sheet over the unit square of texture space.
-struct Sheet {
-    explicit Sheet(int n) {
-        const auto point = [n](int i, int j) {
-            const double x = 4.0 * i / n, y = 4.0 * j / n;
-            return V3(x, y, 0.25 * std::sin(1.3 * x) * std::cos(1.1 * y));
-        };
-        const auto uv = [n](int i, int j) { return V2(0.03 + 0.94 * i / n, 0.03 + 0.94 * j / n); };
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                faces.push_back(std::make_unique<FakeFace>(
-                    std::array<V3, 3>{point(i, j), point(i + 1, j), point(i + 1, j + 1)},
-                    std::array<V2, 3>{uv(i, j), uv(i + 1, j), uv(i + 1, j + 1)}));
-                faces.push_back(std::make_unique<FakeFace>(
-                    std::array<V3, 3>{point(i, j), point(i + 1, j + 1), point(i, j + 1)},
-                    std::array<V2, 3>{uv(i, j), uv(i + 1, j + 1), uv(i, j + 1)}));
-            }
-        for (const auto& f : faces)
-            list.Add(f.get());
-    }
-    std::vector<std::unique_ptr<FakeFace>> faces;
-    CqvCollection<CqvTxFace3D_Itf*> list;
-};
 
 // The weight and the three channel sums of a texel, as 32-bit floats.
 using Sums = std::array<float, 4>;
@@ -105,9 +32,9 @@ using Sums = std::array<float, 4>;
 // shot, sampled on the face and added with its weight.
 void PlainPass(std::vector<Sums>& texels, int width, int height, const Sheet& sheet,
                const std::vector<int>& faces, const std::vector<std::array<int, 3>>& best,
-               const std::vector<TopShot*>& shots, CqvTxVisibility_Itf& visibility, bool firstPass) {
+               const std::vector<SheetShot*>& shots, CqvTxVisibility_Itf& visibility, bool firstPass) {
     for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
-        TopShot& shot = *shots[static_cast<std::size_t>(s)];
+        SheetShot& shot = *shots[static_cast<std::size_t>(s)];
         visibility.BeginShot(&shot);
         std::vector<bool> done(texels.size(), false);
         for (int f : faces) {
@@ -167,15 +94,21 @@ CqvColor ColourOf(const Sums& t) {
 }
 
 TEST(ExtractorSecondPass, ColoursEveryTexelAsThePlainPassesDo) {
-    const Sheet sheet(14);
-    std::vector<std::unique_ptr<TopShot>> owned;
-    std::vector<TopShot*> shots;
+    // Overhead cameras of one focal length; the visibility hides a different
+    // part of the sheet from every shot, so that some texels lose their best
+    // shots and keep only a little weight or none.
+    constexpr SheetShot::Look kLook{800.0, 0.0, 17.0};
+    constexpr StripedVisibility::Stripes kStripes{2.3, 1.7, 1.9, 1.0, 0.4};
+    constexpr Sheet::Shape kShape{0.25, 1.3, 1.1, 0.03, 0.94};
+    const Sheet sheet(14, kShape);
+    std::vector<std::unique_ptr<SheetShot>> owned;
+    std::vector<SheetShot*> shots;
     CqvCollection<CqvTxShot_Itf*> shotList;
     // Overhead cameras spread over the sheet: the best shot changes from
     // corner to corner, and many shots may add to one texel.
     for (int s = 0; s < 9; ++s) {
         const V3 centre(0.4 + 1.6 * (s % 3) + 0.3 * (s / 3), 0.5 + 1.5 * (s / 3), 3.0 + 0.2 * s);
-        owned.push_back(std::make_unique<TopShot>(s, centre, s == 4));
+        owned.push_back(std::make_unique<SheetShot>(s, centre, s == 4, kLook));
         shots.push_back(owned.back().get());
         shotList.Add(owned.back().get());
     }
@@ -196,7 +129,7 @@ TEST(ExtractorSecondPass, ColoursEveryTexelAsThePlainPassesDo) {
         }
     }
 
-    StripeVisibility plainVisibility;
+    StripedVisibility plainVisibility(kStripes);
     std::vector<Sums> first(static_cast<std::size_t>(width) * height, Sums{0, 0, 0, 0});
     PlainPass(first, width, height, sheet, all, best, shots, plainVisibility, true);
     // The faces with a texel that no best shot coloured.
@@ -233,7 +166,7 @@ TEST(ExtractorSecondPass, ColoursEveryTexelAsThePlainPassesDo) {
     ASSERT_GT(moved, 0);
 
     for (int threads : {1, 3}) {
-        StripeVisibility visibility;
+        StripedVisibility visibility(kStripes);
         X extractor;
         extractor.SetShots(shotList);
         extractor.SetFaces(sheet.list);
