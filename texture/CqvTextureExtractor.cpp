@@ -189,6 +189,62 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
         InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
 }
 
+// Four samples of channels c0, c1, c2 (blue, green, red) with weights
+// added to four texels side by side from sums (weight and three sums
+// each): each sum gains its channel times the weight and the weight
+// itself times 1, a black sample counting as (1, 1, 1), as the colouring
+// adds one sample to one texel.
+__attribute__((target("avx2"), always_inline)) inline void AddFour(float* sums, __m128 weights, __m128i c0,
+                                                                   __m128i c1, __m128i c2) {
+    const __m128i unit = _mm_set1_epi32(1);
+    const __m128i black =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(c0, c1), c2), _mm_setzero_si128()), unit);
+    c0 = _mm_or_si128(c0, black);
+    c1 = _mm_or_si128(c1, black);
+    c2 = _mm_or_si128(c2, black);
+    // Per texel the bytes (1, c0, c1, c2): the weight's 1 below the channels.
+    const __m128i words = _mm_or_si128(_mm_or_si128(unit, _mm_slli_epi32(c0, 8)),
+                                       _mm_or_si128(_mm_slli_epi32(c1, 16), _mm_slli_epi32(c2, 24)));
+    const __m256 low = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
+    const __m256 high = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(words, 8)));
+    const __m256 wide = _mm256_castps128_ps256(weights);
+    const __m256i pick01 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i pick23 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    _mm256_storeu_ps(sums, _mm256_add_ps(_mm256_loadu_ps(sums),
+                                         _mm256_mul_ps(low, _mm256_permutevar8x32_ps(wide, pick01))));
+    _mm256_storeu_ps(sums + 8, _mm256_add_ps(_mm256_loadu_ps(sums + 8),
+                                             _mm256_mul_ps(high, _mm256_permutevar8x32_ps(wide, pick23))));
+}
+
+// The colouring of n samples at positions into the texels at (texel
+// indices, four floats a texel from sums) with weights, four at a time
+// where four samples go to texels side by side and read whole pixel pairs
+// of the photograph; the first samples of the other groups of four are
+// written to left, their count answered.
+__attribute__((target("avx2"))) int ColourFours(const CqvImageT<CqvRGBA>& image, const CqvVect2<double>* positions,
+                                                const std::uint32_t* at, const float* weights, int n, float* sums,
+                                                int* left) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    int count = 0;
+    for (int k = 0; k + 4 <= n; k += 4) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+        const __m128i expected = _mm_add_epi32(_mm_shuffle_epi32(texels, 0), step);
+        const CqvVect2<double>* q = positions + k;
+        const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+        const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(texels, expected)) != 0xffff ||
+            !tx::run::FourSampleInside(width, height, x, y)) {
+            left[count++] = k;
+            continue;
+        }
+        __m128i c0, c1, c2;
+        tx::run::BlendFourChannels(image, x, y, c0, c1, c2);
+        AddFour(sums + 4 * static_cast<std::size_t>(at[k]), _mm_loadu_ps(weights + k), c0, c1, c2);
+    }
+    return count;
+}
+
 // What a run of inside texels needs to be coloured in place, four at a
 // time: the shot's projection and photograph (null until it is locked),
 // the visibility's uniform blocks and the face's id there (when a
@@ -223,9 +279,6 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d w0 = _mm256_set1_pd(f.w[0]), w1 = _mm256_set1_pd(f.w[1]), w2 = _mm256_set1_pd(f.w[2]);
     const __m128i mark = _mm_set1_epi16(static_cast<short>(pass));
-    const __m128i unit = _mm_set1_epi32(1);
-    const __m256i pick01 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256i pick23 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
     const int width = f.image ? f.image->GetWidth() : 0, height = f.image ? f.image->GetHeight() : 0;
     // In chunks of a few groups, each stage a loop of its own: a group's
     // chain of divisions and lookups is long, and the groups of a stage
@@ -279,23 +332,7 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
             }
             __m128i c0, c1, c2;
             tx::run::BlendFourChannels(*f.image, dx, dy2, c0, c1, c2);
-            // A black sample counts as (1, 1, 1), as the general path adds it.
-            const __m128i black = _mm_and_si128(
-                _mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(c0, c1), c2), _mm_setzero_si128()), unit);
-            c0 = _mm_or_si128(c0, black);
-            c1 = _mm_or_si128(c1, black);
-            c2 = _mm_or_si128(c2, black);
-            // Per texel the bytes (1, c0, c1, c2): the weight's 1 below the channels.
-            const __m128i words = _mm_or_si128(_mm_or_si128(unit, _mm_slli_epi32(c0, 8)),
-                                               _mm_or_si128(_mm_slli_epi32(c1, 16), _mm_slli_epi32(c2, 24)));
-            const __m256 low = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
-            const __m256 high = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(words, 8)));
-            const __m256 wide = _mm256_castps128_ps256(weights);
-            float* sum = sums + 4 * static_cast<std::size_t>(k);
-            _mm256_storeu_ps(sum, _mm256_add_ps(_mm256_loadu_ps(sum),
-                                                _mm256_mul_ps(low, _mm256_permutevar8x32_ps(wide, pick01))));
-            _mm256_storeu_ps(sum + 8, _mm256_add_ps(_mm256_loadu_ps(sum + 8),
-                                                    _mm256_mul_ps(high, _mm256_permutevar8x32_ps(wide, pick23))));
+            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + k), mark);
         }
     }
@@ -1985,9 +2022,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             m_marks[batch.at[k]] = pass;
         return seen;
     };
-    const auto colour = [&](Batch& batch, int n) {
-        shot->SampleColors(distorted ? batch.qd.data() : batch.q.data(), n, batch.colour.data());
-        for (int k = 0; k < n; ++k) {
+    // Samples first .. first + count - 1 of the batch, sampled by the shot
+    // and added one by one.
+    const auto addEach = [&](Batch& batch, const CqvVect2<double>* positions, int first, int count) {
+        shot->SampleColors(positions + first, count, batch.colour.data() + first);
+        for (int k = first; k < first + count; ++k) {
             CqvRGBA c = batch.colour[k];
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
@@ -2019,6 +2058,26 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             texel.weight += weight;
 #endif
         }
+    };
+
+    // The shot's photograph, where its samples may be worked out in place.
+#if defined(TX_WIDE_PATHS)
+    const bool pixelsInPlace = HasWideRegisters();
+#endif
+    const auto colour = [&](Batch& batch, int n) {
+        const CqvVect2<double>* positions = distorted ? batch.qd.data() : batch.q.data();
+        int whole = 0, left = 0;
+#if defined(TX_WIDE_PATHS)
+        if (const CqvImageT<CqvRGBA>* pixels = pixelsInPlace ? shot->GetLockedPixels() : nullptr;
+            pixels != nullptr && pixels->GetWidth() > 0 && pixels->GetHeight() > 0) {
+            whole = n & ~3;
+            left = ColourFours(*pixels, positions, batch.at.data(), batch.weight.data(), whole,
+                               reinterpret_cast<float*>(m_texels.get()), batch.groups.data());
+        }
+#endif
+        for (int g = 0; g < left; ++g)
+            addEach(batch, positions, batch.groups[static_cast<std::size_t>(g)], 4);
+        addEach(batch, positions, whole, n - whole);
     };
 
     // The photograph is locked by the first worker with a texel to colour,
