@@ -195,7 +195,7 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
 // itself times 1, a black sample counting as (1, 1, 1), as the colouring
 // adds one sample to one texel.
 __attribute__((target("avx2"), always_inline)) inline void AddFour(float* sums, __m128 weights, __m128i c0,
-                                                                   __m128i c1, __m128i c2) {
+                                                                   __m128i c1, __m128i c2, int lanes = 0xf) {
     const __m128i unit = _mm_set1_epi32(1);
     const __m128i black =
         _mm_and_si128(_mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(c0, c1), c2), _mm_setzero_si128()), unit);
@@ -210,10 +210,21 @@ __attribute__((target("avx2"), always_inline)) inline void AddFour(float* sums, 
     const __m256 wide = _mm256_castps128_ps256(weights);
     const __m256i pick01 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256i pick23 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
-    _mm256_storeu_ps(sums, _mm256_add_ps(_mm256_loadu_ps(sums),
-                                         _mm256_mul_ps(low, _mm256_permutevar8x32_ps(wide, pick01))));
-    _mm256_storeu_ps(sums + 8, _mm256_add_ps(_mm256_loadu_ps(sums + 8),
-                                             _mm256_mul_ps(high, _mm256_permutevar8x32_ps(wide, pick23))));
+    const __m256 first = _mm256_loadu_ps(sums), second = _mm256_loadu_ps(sums + 8);
+    __m256 addedFirst = _mm256_add_ps(first, _mm256_mul_ps(low, _mm256_permutevar8x32_ps(wide, pick01)));
+    __m256 addedSecond = _mm256_add_ps(second, _mm256_mul_ps(high, _mm256_permutevar8x32_ps(wide, pick23)));
+    if (lanes != 0xf) {
+        // Only the texels of lanes take their samples.
+        const __m256i bits = _mm256_set1_epi32(lanes);
+        const __m256i low2 = _mm256_setr_epi32(1, 1, 1, 1, 2, 2, 2, 2);
+        const __m256i high2 = _mm256_setr_epi32(4, 4, 4, 4, 8, 8, 8, 8);
+        addedFirst = _mm256_blendv_ps(
+            first, addedFirst, _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(bits, low2), low2)));
+        addedSecond = _mm256_blendv_ps(
+            second, addedSecond, _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(bits, high2), high2)));
+    }
+    _mm256_storeu_ps(sums, addedFirst);
+    _mm256_storeu_ps(sums + 8, addedSecond);
 }
 
 // The colouring of n samples at positions into the texels at (texel
@@ -256,6 +267,9 @@ struct FusedTerms {
     bool visibility = false;
     tx::UniformBlocks blocks;
     std::uint32_t id = 0;
+    // The face's key and the face, as the visibility is asked about a batch.
+    std::uint32_t key = 0;
+    const CqvTxFace3D_Itf* face = nullptr;
     bool blend = true;
     double w[3] = {0.0, 0.0, 0.0};
     float weight = 0.0f;
@@ -271,9 +285,28 @@ struct FusedTerms {
 // first texels of the other groups are appended to left at nLeft. Where a
 // group is to be coloured and the photograph is not there yet, the group
 // is left as it is and its first texel answered; else count.
+// The lanes of four texels i .. i + 3 of row j, at positions (x, y), that
+// ask answers seen, asked as the batch asks it: about the same points and
+// positions. Out of the way of the four-at-a-time loop's registers.
+template <class Ask>
+__attribute__((noinline)) int AskFour(const InsideTerms& g, int j, int i, const double* x, const double* y, Ask ask) {
+    CqvVect3<double> points[4];
+    CqvVect2<double> positions[4];
+    double a, b;
+    for (int l = 0; l < 4; ++l) {
+        InsideSample(g, i + l, j, a, b, points[l]);
+        positions[l].x = x[l];
+        positions[l].y = y[l];
+    }
+    unsigned char seen[4];
+    ask(points, positions, seen);
+    return (seen[0] ? 1 : 0) | (seen[1] ? 2 : 0) | (seen[2] ? 4 : 0) | (seen[3] ? 8 : 0);
+}
+
+template <class Ask>
 __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTerms& g, int i0, int j, int first,
                                              int count, float* sums, std::uint16_t* marks, std::uint16_t pass,
-                                             int* left, int& nLeft) {
+                                             int* left, int& nLeft, Ask ask) {
     const tx::PinholeTerms m = f.shot;
     const __m256d dy = _mm256_set1_pd((j + 0.5) - g.y0);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -307,11 +340,16 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
         }
         for (int k = chunk; k < end; k += 4) {
             const int at = k - chunk;
-            if (!states[at / 4] || (f.visibility && !tx::run::FourInUniformBlock(f.blocks, f.id,
-                                                                                 _mm256_load_pd(places[2] + at),
-                                                                                 _mm256_load_pd(places[3] + at)))) {
+            if (!states[at / 4]) {
                 left[nLeft++] = k;
                 continue;
+            }
+            int lanes = 0xf;
+            if (f.visibility && !tx::run::FourInUniformBlock(f.blocks, f.id, _mm256_load_pd(places[2] + at),
+                                                             _mm256_load_pd(places[3] + at))) {
+                lanes = AskFour(g, j, i0 + k, places[2] + at, places[3] + at, ask);
+                if (lanes == 0)
+                    continue;
             }
             if (f.image == nullptr)
                 return k;
@@ -332,8 +370,14 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
             }
             __m128i c0, c1, c2;
             tx::run::BlendFourChannels(*f.image, dx, dy2, c0, c1, c2);
-            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + k), mark);
+            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2, lanes);
+            if (lanes == 0xf) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + k), mark);
+            } else {
+                for (int l = 0; l < 4; ++l)
+                    if ((lanes >> l) & 1)
+                        marks[k + l] = pass;
+            }
         }
     }
     return count;
@@ -1948,7 +1992,12 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                     int left = 0;
                     for (int k = 0; k < whole;) {
                         k = FusedRun(*fused, inside, i, j, k, whole, sums, m_marks.get() + at, pass,
-                                     batch.groups.data(), left);
+                                     batch.groups.data(), left,
+                                     [&](const CqvVect3<double>* points, const CqvVect2<double>* positions,
+                                         unsigned char* seen) {
+                                         m_visibility->AreVisibleByKey(fused->key, fused->face, points, positions,
+                                                                       4, seen);
+                                     });
                         if (k == whole)
                             break;
                         // A group to colour and no photograph yet.
@@ -2109,6 +2158,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             if (inPlace && !visit.wide) {
                 const std::uint32_t key = m_faceKeys[static_cast<std::size_t>(visit.face)];
                 terms.visibility = blocks != nullptr;
+                terms.key = key;
+                terms.face = m_faces[visit.face];
                 if (blocks == nullptr || blocks->GetUniformBlocks(key, m_faces[visit.face], terms.blocks, terms.id))
                     fused = &terms;
                 for (int k = 0; k < 3; ++k)
