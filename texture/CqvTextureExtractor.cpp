@@ -275,16 +275,6 @@ struct FusedTerms {
     float weight = 0.0f;
 };
 
-// Groups of four texels from texel first of a run of inside texels i0 ..
-// i0 + count - 1 (count a multiple of four) of row j, each coloured where
-// the shot sees all four inside its image, the uniform blocks show their
-// face at all four and the photograph holds all four samples' pixels: the
-// numbers of the general path, lane by lane. Their sums (four floats a
-// texel from sums) gain each sample's channels times its weight, and the
-// weight, as the general path adds them; their marks become pass. The
-// first texels of the other groups are appended to left at nLeft. Where a
-// group is to be coloured and the photograph is not there yet, the group
-// is left as it is and its first texel answered; else count.
 // The lanes of four texels i .. i + 3 of row j, at positions (x, y), that
 // ask answers seen, asked as the batch asks it: about the same points and
 // positions. Out of the way of the four-at-a-time loop's registers.
@@ -303,6 +293,18 @@ __attribute__((noinline)) int AskFour(const InsideTerms& g, int j, int i, const 
     return (seen[0] ? 1 : 0) | (seen[1] ? 2 : 0) | (seen[2] ? 4 : 0) | (seen[3] ? 8 : 0);
 }
 
+// Groups of four texels from texel first of a run of inside texels i0 ..
+// i0 + count - 1 (count a multiple of four) of row j, coloured where the
+// shot sees all four inside its image and the photograph holds all four
+// samples' pixels: the numbers of the general path, lane by lane. Where
+// the uniform blocks do not show the face at all four, the visibility is
+// asked about them (ask) and only the lanes it sees are coloured. Their
+// sums (four floats a texel from sums) gain each sample's channels times
+// its weight, and the weight, as the general path adds them; their marks
+// become pass. The first texels of the other groups are appended to left
+// at nLeft. Where a group is to be coloured and the photograph is not
+// there yet, the group is left as it is and its first texel answered;
+// else count.
 template <class Ask>
 __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTerms& g, int i0, int j, int first,
                                              int count, float* sums, std::uint16_t* marks, std::uint16_t pass,
@@ -1926,9 +1928,10 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
 
     // The texels of a visit's cells from to to: not yet coloured in this
     // pass, not outside the face, with a sample point, inside the image and
-    // visible; those of runs that fused colours in place are coloured and
-    // marked, the others marked, with weights and image positions in the
-    // batch. Their count; -1 when the photograph cannot be locked.
+    // visible. Those of runs coloured in place (fused) are coloured and
+    // marked; the others are marked, with weights and image positions in
+    // the batch, their count answered; -1 when the photograph cannot be
+    // locked.
     const auto collect = [&](const Visit& visit, Batch& batch, std::size_t from, std::size_t to,
                              [[maybe_unused]] FusedTerms*& fused) {
         const int f = visit.face;
