@@ -121,10 +121,10 @@ TX_RUN_KERNEL bool ProjectFourBothWays(const PinholeTerms& m, __m256d sx, __m256
     // Each lane's two nodes lie side by side: four loads and a transpose
     // (gathers cost more on many processors).
     const double* nodes = m.nodes;
-    const __m256d n0 = _mm256_loadu_pd(nodes + 2 * _mm_cvtsi128_si32(node));
-    const __m256d n1 = _mm256_loadu_pd(nodes + 2 * _mm_extract_epi32(node, 1));
-    const __m256d n2 = _mm256_loadu_pd(nodes + 2 * _mm_extract_epi32(node, 2));
-    const __m256d n3 = _mm256_loadu_pd(nodes + 2 * _mm_extract_epi32(node, 3));
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), node);
+    const __m256d n0 = _mm256_loadu_pd(nodes + 2 * at[0]), n1 = _mm256_loadu_pd(nodes + 2 * at[1]);
+    const __m256d n2 = _mm256_loadu_pd(nodes + 2 * at[2]), n3 = _mm256_loadu_pd(nodes + 2 * at[3]);
     const __m256d l01 = _mm256_unpacklo_pd(n0, n1), h01 = _mm256_unpackhi_pd(n0, n1);
     const __m256d l23 = _mm256_unpacklo_pd(n2, n3), h23 = _mm256_unpackhi_pd(n2, n3);
     const __m256d ag = _mm256_permute2f128_pd(l01, l23, 0x20), bg = _mm256_permute2f128_pd(l01, l23, 0x31);
@@ -188,10 +188,9 @@ TX_RUN_KERNEL void BlendFourChannels(const CqvImageT<CqvRGBA>& image, __m256d x,
     const __m256d fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(row));
     const __m256d one = Broadcast(1.0);
     const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
-    const int c[4] = {_mm_cvtsi128_si32(column), _mm_extract_epi32(column, 1), _mm_extract_epi32(column, 2),
-                      _mm_extract_epi32(column, 3)};
-    const int r[4] = {_mm_cvtsi128_si32(row), _mm_extract_epi32(row, 1), _mm_extract_epi32(row, 2),
-                      _mm_extract_epi32(row, 3)};
+    alignas(16) std::int32_t c[4], r[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
     const __m256i top = _mm256_set_epi64x(PixelPair(image[r[3]], c[3]), PixelPair(image[r[2]], c[2]),
                                           PixelPair(image[r[1]], c[1]), PixelPair(image[r[0]], c[0]));
     const __m256i bottom =
