@@ -275,22 +275,30 @@ struct FusedTerms {
     float weight = 0.0f;
 };
 
-// The lanes of four texels i .. i + 3 of row j, at positions (x, y), that
-// ask answers seen, asked as the batch asks it: about the same points and
-// positions. Out of the way of the four-at-a-time loop's registers.
+// The lanes that ask answers seen of groups of four texels of row j, the
+// first texels i0 + first[g] of count groups, at positions (x, y) from
+// x[first[g] - base], asked once as the batch asks it: about the same
+// points and positions. Out of the way of the four-at-a-time loop's
+// registers.
 template <class Ask>
-__attribute__((noinline)) int AskFour(const InsideTerms& g, int j, int i, const double* x, const double* y, Ask ask) {
-    CqvVect3<double> points[4];
-    CqvVect2<double> positions[4];
+__attribute__((noinline)) void AskGroups(const InsideTerms& g, int i0, int j, const int* first, int count, int base,
+                                         const double* x, const double* y, Ask ask, int* lanes) {
+    constexpr int kMost = 32;
+    CqvVect3<double> points[kMost];
+    CqvVect2<double> positions[kMost];
+    unsigned char seen[kMost];
     double a, b;
-    for (int l = 0; l < 4; ++l) {
-        InsideSample(g, i + l, j, a, b, points[l]);
-        positions[l].x = x[l];
-        positions[l].y = y[l];
-    }
-    unsigned char seen[4];
-    ask(points, positions, seen);
-    return (seen[0] ? 1 : 0) | (seen[1] ? 2 : 0) | (seen[2] ? 4 : 0) | (seen[3] ? 8 : 0);
+    for (int q = 0; q < count; ++q)
+        for (int l = 0; l < 4; ++l) {
+            const int k = first[q] + l;
+            InsideSample(g, i0 + k, j, a, b, points[4 * q + l]);
+            positions[4 * q + l].x = x[k - base];
+            positions[4 * q + l].y = y[k - base];
+        }
+    ask(points, positions, 4 * count, seen);
+    for (int q = 0; q < count; ++q)
+        lanes[q] = (seen[4 * q] ? 1 : 0) | (seen[4 * q + 1] ? 2 : 0) | (seen[4 * q + 2] ? 4 : 0) |
+                   (seen[4 * q + 3] ? 8 : 0);
 }
 
 // Groups of four texels from texel first of a run of inside texels i0 ..
@@ -298,13 +306,14 @@ __attribute__((noinline)) int AskFour(const InsideTerms& g, int j, int i, const 
 // shot sees all four inside its image and the photograph holds all four
 // samples' pixels: the numbers of the general path, lane by lane. Where
 // the uniform blocks do not show the face at all four, the visibility is
-// asked about them (ask) and only the lanes it sees are coloured. Their
+// asked about them (ask, for the groups of a chunk at once) and only the
+// lanes it sees are coloured. Their
 // sums (four floats a texel from sums) gain each sample's channels times
 // its weight, and the weight, as the general path adds them; their marks
 // become pass. The first texels of the other groups are appended to left
 // at nLeft. Where a group is to be coloured and the photograph is not
-// there yet, the group is left as it is and its first texel answered;
-// else count.
+// there yet, the groups of its chunk are left as they are and the chunk's
+// first texel answered; else count.
 template <class Ask>
 __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTerms& g, int i0, int j, int first,
                                              int count, float* sums, std::uint16_t* marks, std::uint16_t pass,
@@ -340,25 +349,17 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
             _mm256_store_pd(places[4] + at, dx);
             _mm256_store_pd(places[5] + at, dy2);
         }
-        for (int k = chunk; k < end; k += 4) {
+        // The groups the uniform blocks do not answer, asked together
+        // once the others are coloured.
+        int asked[kChunk / 4], lanes[kChunk / 4];
+        int nAsked = 0;
+        const int leftAtChunk = nLeft;
+        const auto colour = [&](int k, int seen) __attribute__((target("avx2"), always_inline)) {
             const int at = k - chunk;
-            if (!states[at / 4]) {
-                left[nLeft++] = k;
-                continue;
-            }
-            int lanes = 0xf;
-            if (f.visibility && !tx::run::FourInUniformBlock(f.blocks, f.id, _mm256_load_pd(places[2] + at),
-                                                             _mm256_load_pd(places[3] + at))) {
-                lanes = AskFour(g, j, i0 + k, places[2] + at, places[3] + at, ask);
-                if (lanes == 0)
-                    continue;
-            }
-            if (f.image == nullptr)
-                return k;
             const __m256d dx = _mm256_load_pd(places[4] + at), dy2 = _mm256_load_pd(places[5] + at);
             if (!tx::run::FourSampleInside(width, height, dx, dy2)) {
                 left[nLeft++] = k;
-                continue;
+                return;
             }
             // CornerBlend's weights, or the one weight.
             __m128 weights;
@@ -372,14 +373,44 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
             }
             __m128i c0, c1, c2;
             tx::run::BlendFourChannels(*f.image, dx, dy2, c0, c1, c2);
-            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2, lanes);
-            if (lanes == 0xf) {
+            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2, seen);
+            if (seen == 0xf) {
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + k), mark);
             } else {
                 for (int l = 0; l < 4; ++l)
-                    if ((lanes >> l) & 1)
+                    if ((seen >> l) & 1)
                         marks[k + l] = pass;
             }
+        };
+        for (int k = chunk; k < end; k += 4) {
+            const int at = k - chunk;
+            if (!states[at / 4]) {
+                left[nLeft++] = k;
+                continue;
+            }
+            if (f.visibility && !tx::run::FourInUniformBlock(f.blocks, f.id, _mm256_load_pd(places[2] + at),
+                                                             _mm256_load_pd(places[3] + at))) {
+                asked[nAsked++] = k;
+                continue;
+            }
+            if (f.image == nullptr) {
+                // Nothing of the chunk is coloured yet: it starts again.
+                nLeft = leftAtChunk;
+                return chunk;
+            }
+            colour(k, 0xf);
+        }
+        if (nAsked == 0)
+            continue;
+        AskGroups(g, i0, j, asked, nAsked, chunk, places[2], places[3], ask, lanes);
+        for (int q = 0; q < nAsked; ++q) {
+            if (lanes[q] == 0)
+                continue;
+            if (f.image == nullptr) {
+                nLeft = leftAtChunk;
+                return chunk;
+            }
+            colour(asked[q], lanes[q]);
         }
     }
     return count;
@@ -1997,9 +2028,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                         k = FusedRun(*fused, inside, i, j, k, whole, sums, m_marks.get() + at, pass,
                                      batch.groups.data(), left,
                                      [&](const CqvVect3<double>* points, const CqvVect2<double>* positions,
-                                         unsigned char* seen) {
+                                         int count, unsigned char* seen) {
                                          m_visibility->AreVisibleByKey(fused->key, fused->face, points, positions,
-                                                                       4, seen);
+                                                                       count, seen);
                                      });
                         if (k == whole)
                             break;
