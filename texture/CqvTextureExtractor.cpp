@@ -3,6 +3,7 @@
 #include "texture/CqvTxFace3D_Itf.h"
 #include "texture/CqvTxShot_Itf.h"
 #include "texture/CqvTxVisibility_Itf.h"
+#include "texture/TxRunKernels.h"
 #include "texture/TxWorkers.h"
 
 #include <algorithm>
@@ -132,32 +133,40 @@ bool HasWideRegisters() {
 constexpr bool kPackedPoints =
     std::is_standard_layout_v<CqvVect3<double>> && sizeof(CqvVect3<double>) == 3 * sizeof(double);
 
-// InsideSample of four texels at a time in 256-bit registers (AVX2 without
-// fused multiply-add): each lane the same operations in the same order, so
-// the same bits.
+// InsideSample of four texels i .. i + 3 of the row of dy in 256-bit
+// registers (AVX2 without fused multiply-add): each lane the same
+// operations in the same order, so the same bits.
+__attribute__((target("avx2"), always_inline)) inline void InsideFour(const InsideTerms& g, __m256d dy, int i,
+                                                                      __m256d& va, __m256d& vb, __m256d& px,
+                                                                      __m256d& py, __m256d& pz) {
+    const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const __m256d ci =
+        _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i)), step), _mm256_set1_pd(0.5));
+    const __m256d dx = _mm256_sub_pd(ci, _mm256_set1_pd(g.x0));
+    const __m256d d = _mm256_set1_pd(g.d);
+    va = _mm256_div_pd(
+        _mm256_sub_pd(_mm256_mul_pd(dx, _mm256_set1_pd(g.dY2)), _mm256_mul_pd(dy, _mm256_set1_pd(g.dX2))), d);
+    vb = _mm256_div_pd(
+        _mm256_sub_pd(_mm256_mul_pd(dy, _mm256_set1_pd(g.dX1)), _mm256_mul_pd(dx, _mm256_set1_pd(g.dY1))), d);
+    const auto axis = [&](double p0, double e1, double e2) __attribute__((target("avx2"), always_inline)) {
+        return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
+                             _mm256_mul_pd(_mm256_set1_pd(e2), vb));
+    };
+    px = axis(g.p0.x, g.e1.x, g.e2.x);
+    py = axis(g.p0.y, g.e1.y, g.e2.y);
+    pz = axis(g.p0.z, g.e1.z, g.e2.z);
+}
+
+// InsideSample of a run of texels, four at a time.
 __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0, int j, int count, double* a,
                                                    double* b, CqvVect3<double>* p) {
-    const double dyScalar = (j + 0.5) - g.y0;
-    const __m256d dy = _mm256_set1_pd(dyScalar), x0 = _mm256_set1_pd(g.x0), half = _mm256_set1_pd(0.5);
-    const __m256d dX1 = _mm256_set1_pd(g.dX1), dY1 = _mm256_set1_pd(g.dY1);
-    const __m256d dX2 = _mm256_set1_pd(g.dX2), dY2 = _mm256_set1_pd(g.dY2), d = _mm256_set1_pd(g.d);
-    const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const __m256d dy = _mm256_set1_pd((j + 0.5) - g.y0);
     int k = 0;
     for (; k + 4 <= count; k += 4) {
-        const __m256d ci =
-            _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i0 + k)), step), half);
-        const __m256d dx = _mm256_sub_pd(ci, x0);
-        const __m256d va = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dx, dY2), _mm256_mul_pd(dy, dX2)), d);
-        const __m256d vb = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dy, dX1), _mm256_mul_pd(dx, dY1)), d);
+        __m256d va, vb, px, py, pz;
+        InsideFour(g, dy, i0 + k, va, vb, px, py, pz);
         _mm256_storeu_pd(a + k, va);
         _mm256_storeu_pd(b + k, vb);
-        const auto axis = [&](double p0, double e1, double e2) __attribute__((target("avx2"))) {
-            return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
-                                 _mm256_mul_pd(_mm256_set1_pd(e2), vb));
-        };
-        const __m256d px = axis(g.p0.x, g.e1.x, g.e2.x);
-        const __m256d py = axis(g.p0.y, g.e1.y, g.e2.y);
-        const __m256d pz = axis(g.p0.z, g.e1.z, g.e2.z);
         if constexpr (kPackedPoints) {
             // Four points are three words: (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
             const __m256d xy = _mm256_unpacklo_pd(px, py);     // x0 y0 | x2 y2
@@ -178,6 +187,233 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
     }
     for (; k < count; ++k)
         InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
+}
+
+// Four samples of channels c0, c1, c2 (blue, green, red) with weights
+// added to four texels side by side from sums (weight and three sums
+// each): each sum gains its channel times the weight and the weight
+// itself times 1, a black sample counting as (1, 1, 1), as the colouring
+// adds one sample to one texel.
+__attribute__((target("avx2"), always_inline)) inline void AddFour(float* sums, __m128 weights, __m128i c0,
+                                                                   __m128i c1, __m128i c2, int lanes = 0xf) {
+    const __m128i unit = _mm_set1_epi32(1);
+    const __m128i black =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(c0, c1), c2), _mm_setzero_si128()), unit);
+    c0 = _mm_or_si128(c0, black);
+    c1 = _mm_or_si128(c1, black);
+    c2 = _mm_or_si128(c2, black);
+    // Per texel the bytes (1, c0, c1, c2): the weight's 1 below the channels.
+    const __m128i words = _mm_or_si128(_mm_or_si128(unit, _mm_slli_epi32(c0, 8)),
+                                       _mm_or_si128(_mm_slli_epi32(c1, 16), _mm_slli_epi32(c2, 24)));
+    const __m256 low = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
+    const __m256 high = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(words, 8)));
+    const __m256 wide = _mm256_castps128_ps256(weights);
+    const __m256i pick01 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i pick23 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256 first = _mm256_loadu_ps(sums), second = _mm256_loadu_ps(sums + 8);
+    __m256 addedFirst = _mm256_add_ps(first, _mm256_mul_ps(low, _mm256_permutevar8x32_ps(wide, pick01)));
+    __m256 addedSecond = _mm256_add_ps(second, _mm256_mul_ps(high, _mm256_permutevar8x32_ps(wide, pick23)));
+    if (lanes != 0xf) {
+        // Only the texels of lanes take their samples.
+        const __m256i bits = _mm256_set1_epi32(lanes);
+        const __m256i low2 = _mm256_setr_epi32(1, 1, 1, 1, 2, 2, 2, 2);
+        const __m256i high2 = _mm256_setr_epi32(4, 4, 4, 4, 8, 8, 8, 8);
+        addedFirst = _mm256_blendv_ps(
+            first, addedFirst, _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(bits, low2), low2)));
+        addedSecond = _mm256_blendv_ps(
+            second, addedSecond, _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(bits, high2), high2)));
+    }
+    _mm256_storeu_ps(sums, addedFirst);
+    _mm256_storeu_ps(sums + 8, addedSecond);
+}
+
+// The colouring of n samples at positions into the texels at (texel
+// indices, four floats a texel from sums) with weights, four at a time
+// where four samples go to texels side by side and read whole pixel pairs
+// of the photograph; the first samples of the other groups of four are
+// written to left, their count answered.
+__attribute__((target("avx2"))) int ColourFours(const CqvImageT<CqvRGBA>& image, const CqvVect2<double>* positions,
+                                                const std::uint32_t* at, const float* weights, int n, float* sums,
+                                                int* left) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    int count = 0;
+    for (int k = 0; k + 4 <= n; k += 4) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+        const __m128i expected = _mm_add_epi32(_mm_shuffle_epi32(texels, 0), step);
+        const CqvVect2<double>* q = positions + k;
+        const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
+        const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(texels, expected)) != 0xffff ||
+            !tx::run::FourSampleInside(width, height, x, y)) {
+            left[count++] = k;
+            continue;
+        }
+        __m128i c0, c1, c2;
+        tx::run::BlendFourChannels(image, x, y, c0, c1, c2);
+        AddFour(sums + 4 * static_cast<std::size_t>(at[k]), _mm_loadu_ps(weights + k), c0, c1, c2);
+    }
+    return count;
+}
+
+// What a run of inside texels needs to be coloured in place, four at a
+// time: the shot's projection and photograph (null until it is locked),
+// the visibility's uniform blocks and the face's id there (when a
+// visibility answers), and the weight, blended from the corners' or one
+// for every texel.
+struct FusedTerms {
+    tx::PinholeTerms shot;
+    const CqvImageT<CqvRGBA>* image = nullptr;
+    bool visibility = false;
+    tx::UniformBlocks blocks;
+    std::uint32_t id = 0;
+    // The face's key and the face, as the visibility is asked about a batch.
+    std::uint32_t key = 0;
+    const CqvTxFace3D_Itf* face = nullptr;
+    bool blend = true;
+    double w[3] = {0.0, 0.0, 0.0};
+    float weight = 0.0f;
+};
+
+// The lanes that ask answers seen of groups of four texels of row j, the
+// first texels i0 + first[g] of count groups, at positions (x, y) from
+// x[first[g] - base], asked once as the batch asks it: about the same
+// points and positions. Out of the way of the four-at-a-time loop's
+// registers.
+template <class Ask>
+__attribute__((noinline)) void AskGroups(const InsideTerms& g, int i0, int j, const int* first, int count, int base,
+                                         const double* x, const double* y, Ask ask, int* lanes) {
+    constexpr int kMost = 32;
+    CqvVect3<double> points[kMost];
+    CqvVect2<double> positions[kMost];
+    unsigned char seen[kMost];
+    double a, b;
+    for (int q = 0; q < count; ++q)
+        for (int l = 0; l < 4; ++l) {
+            const int k = first[q] + l;
+            InsideSample(g, i0 + k, j, a, b, points[4 * q + l]);
+            positions[4 * q + l].x = x[k - base];
+            positions[4 * q + l].y = y[k - base];
+        }
+    ask(points, positions, 4 * count, seen);
+    for (int q = 0; q < count; ++q)
+        lanes[q] = (seen[4 * q] ? 1 : 0) | (seen[4 * q + 1] ? 2 : 0) | (seen[4 * q + 2] ? 4 : 0) |
+                   (seen[4 * q + 3] ? 8 : 0);
+}
+
+// Groups of four texels from texel first of a run of inside texels i0 ..
+// i0 + count - 1 (count a multiple of four) of row j, coloured where the
+// shot sees all four inside its image and the photograph holds all four
+// samples' pixels: the numbers of the general path, lane by lane. Where
+// the uniform blocks do not show the face at all four, the visibility is
+// asked about them (ask, for the groups of a chunk at once) and only the
+// lanes it sees are coloured. Their
+// sums (four floats a texel from sums) gain each sample's channels times
+// its weight, and the weight, as the general path adds them; their marks
+// become pass. The first texels of the other groups are appended to left
+// at nLeft. Where a group is to be coloured and the photograph is not
+// there yet, the groups of its chunk are left as they are and the chunk's
+// first texel answered; else count.
+template <class Ask>
+__attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTerms& g, int i0, int j, int first,
+                                             int count, float* sums, std::uint16_t* marks, std::uint16_t pass,
+                                             int* left, int& nLeft, Ask ask) {
+    const tx::PinholeTerms m = f.shot;
+    const __m256d dy = _mm256_set1_pd((j + 0.5) - g.y0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d w0 = _mm256_set1_pd(f.w[0]), w1 = _mm256_set1_pd(f.w[1]), w2 = _mm256_set1_pd(f.w[2]);
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(pass));
+    const int width = f.image ? f.image->GetWidth() : 0, height = f.image ? f.image->GetHeight() : 0;
+    // In chunks of a few groups, each stage a loop of its own: a group's
+    // chain of divisions and lookups is long, and the groups of a stage
+    // overlap where the processor holds several of them at once.
+    constexpr int kChunk = 32;
+    alignas(32) double places[6][kChunk];
+    int states[kChunk / 4];
+    for (int chunk = first; chunk < count; chunk += kChunk) {
+        const int end = std::min(count, chunk + kChunk);
+        // The places, the positions without and with the distortion, and
+        // whether the shot sees all four inside its image.
+        for (int k = chunk; k < end; k += 4) {
+            __m256d va, vb, px, py, pz;
+            InsideFour(g, dy, i0 + k, va, vb, px, py, pz);
+            // Left as they are where the projection is not answered here.
+            __m256d qx = _mm256_setzero_pd(), qy = qx, dx = qx, dy2 = qx;
+            int inBits = 0;
+            const int at = k - chunk;
+            states[at / 4] = tx::run::ProjectFourBothWays(m, px, py, pz, qx, qy, dx, dy2, inBits) && inBits == 0xf;
+            _mm256_store_pd(places[0] + at, va);
+            _mm256_store_pd(places[1] + at, vb);
+            _mm256_store_pd(places[2] + at, qx);
+            _mm256_store_pd(places[3] + at, qy);
+            _mm256_store_pd(places[4] + at, dx);
+            _mm256_store_pd(places[5] + at, dy2);
+        }
+        // The groups the uniform blocks do not answer, asked together
+        // once the others are coloured.
+        int asked[kChunk / 4], lanes[kChunk / 4];
+        int nAsked = 0;
+        const int leftAtChunk = nLeft;
+        const auto colour = [&](int k, int seen) __attribute__((target("avx2"), always_inline)) {
+            const int at = k - chunk;
+            const __m256d dx = _mm256_load_pd(places[4] + at), dy2 = _mm256_load_pd(places[5] + at);
+            if (!tx::run::FourSampleInside(width, height, dx, dy2)) {
+                left[nLeft++] = k;
+                return;
+            }
+            // CornerBlend's weights, or the one weight.
+            __m128 weights;
+            if (f.blend) {
+                const __m256d va = _mm256_load_pd(places[0] + at), vb = _mm256_load_pd(places[1] + at);
+                const __m256d c = _mm256_sub_pd(_mm256_sub_pd(one, va), vb);
+                weights = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c, w0), _mm256_mul_pd(va, w1)),
+                                                        _mm256_mul_pd(vb, w2)));
+            } else {
+                weights = _mm_set1_ps(f.weight);
+            }
+            __m128i c0, c1, c2;
+            tx::run::BlendFourChannels(*f.image, dx, dy2, c0, c1, c2);
+            AddFour(sums + 4 * static_cast<std::size_t>(k), weights, c0, c1, c2, seen);
+            if (seen == 0xf) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + k), mark);
+            } else {
+                for (int l = 0; l < 4; ++l)
+                    if ((seen >> l) & 1)
+                        marks[k + l] = pass;
+            }
+        };
+        for (int k = chunk; k < end; k += 4) {
+            const int at = k - chunk;
+            if (!states[at / 4]) {
+                left[nLeft++] = k;
+                continue;
+            }
+            if (f.visibility && !tx::run::FourInUniformBlock(f.blocks, f.id, _mm256_load_pd(places[2] + at),
+                                                             _mm256_load_pd(places[3] + at))) {
+                asked[nAsked++] = k;
+                continue;
+            }
+            if (f.image == nullptr) {
+                // Nothing of the chunk is coloured yet: it starts again.
+                nLeft = leftAtChunk;
+                return chunk;
+            }
+            colour(k, 0xf);
+        }
+        if (nAsked == 0)
+            continue;
+        AskGroups(g, i0, j, asked, nAsked, chunk, places[2], places[3], ask, lanes);
+        for (int q = 0; q < nAsked; ++q) {
+            if (lanes[q] == 0)
+                continue;
+            if (f.image == nullptr) {
+                nLeft = leftAtChunk;
+                return chunk;
+            }
+            colour(asked[q], lanes[q]);
+        }
+    }
+    return count;
 }
 #endif
 
@@ -1417,6 +1653,7 @@ void CqvTextureExtractor::Batch::Resize(std::size_t n) {
     flag.resize(n);
     weight.resize(n);
     colour.resize(n);
+    groups.resize(n / 4 + 1);
 }
 
 void CqvTextureExtractor::ReleaseCells() {
@@ -1579,6 +1816,41 @@ int CqvTextureExtractor::GetDefaultThreadCount() {
     return AvailableCores(4);
 }
 
+namespace {
+
+// The weight (1 - a - b) w0 + a w1 + b w2 of n places (a, b) on a face, as
+// a float; four at a time where the processor has AVX2 (without fused
+// multiply-add: each lane the same operations, so the same bits).
+void CornerBlend(const float w[3], const double* a, const double* b, int n, float* out) {
+    int k = 0;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        k = CornerBlendWide(w, a, b, n, out);
+#endif
+    for (; k < n; ++k)
+        out[k] = static_cast<float>((1.0 - a[k] - b[k]) * w[0] + a[k] * w[1] + b[k] * w[2]);
+}
+
+} // namespace
+
+struct CqvTextureExtractor::CornerWeight {
+    bool firstPass;
+    float operator()(int, const FaceWeights& face, const FaceGeometry&, int, int, double a, double b,
+                     const CqvVect3<double>&) const {
+        if (!firstPass)
+            return kSecondPassWeight;
+        const float* w = face.w;
+        return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
+    }
+    void Run(const FaceWeights& face, const double* a, const double* b, int n, float* out) const {
+        if (!firstPass) {
+            std::fill_n(out, n, kSecondPassWeight);
+            return;
+        }
+        CornerBlend(face.w, a, b, n, out);
+    }
+};
+
 template <class FaceFilter, class TexelWeight, class Prepare>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
                                    TexelWeight weightOf, Prepare prepare) {
@@ -1655,7 +1927,44 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     // pass, not outside the face, with a sample point, inside the image and
     // visible; marked, with weights and image positions in the batch. Their
     // count.
-    const auto collect = [&](const Visit& visit, Batch& batch, std::size_t from, std::size_t to) {
+    // Runs of inside texels are coloured in place, four at a time, where
+    // the shot, the visibility and the weight let them (the photograph
+    // once the first of them is to be coloured).
+    std::once_flag lockOnce;
+    bool locked = false;
+    std::atomic<bool> usable{false};
+    const auto lock = [&] {
+        std::call_once(lockOnce, [&] {
+            shot->LockImage();
+            locked = true;
+            usable = shot->IsImageLocked();
+        });
+        return usable.load();
+    };
+    [[maybe_unused]] const tx::PinholeTerms* pinhole = nullptr;
+    [[maybe_unused]] const tx::UniformBlockSource* blocks = nullptr;
+#if defined(TX_WIDE_PATHS)
+    constexpr bool kInPlace = std::is_same_v<TexelWeight, CornerWeight> && std::is_same_v<Prepare, NoPrepare>;
+    if (kInPlace && distorted && HasWideRegisters()) {
+        pinhole = shot->GetPinholeTerms();
+        if (m_visibility) {
+            blocks = dynamic_cast<const tx::UniformBlockSource*>(m_visibility);
+            if (blocks == nullptr)
+                pinhole = nullptr;
+        }
+    }
+#else
+    struct FusedTerms {};
+#endif
+
+    // The texels of a visit's cells from to to: not yet coloured in this
+    // pass, not outside the face, with a sample point, inside the image and
+    // visible. Those of runs coloured in place (fused) are coloured and
+    // marked; the others are marked, with weights and image positions in
+    // the batch, their count answered; -1 when the photograph cannot be
+    // locked.
+    const auto collect = [&](const Visit& visit, Batch& batch, std::size_t from, std::size_t to,
+                             [[maybe_unused]] FusedTerms*& fused) {
         const int f = visit.face;
         const FaceGeometry& g = GetGeometry(f);
         const std::uint32_t* cells = cellsOf(visit);
@@ -1699,14 +2008,52 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 // for them: fetched meanwhile, four to a cache line.
                 for (int k = 0; k < run; k += 4)
                     __builtin_prefetch(&m_texels[at + static_cast<std::size_t>(k)], 1);
-                InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
-                for (int k = 0; k < run; ++k) {
-                    batch.at[n + k] = static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(k);
-                    batch.i[n + k] = i + k;
-                    batch.j[n + k] = j;
-                }
-                n += run;
+                // Texels first .. first + length - 1 of the run into the batch.
+                const auto append = [&](int first, int length) {
+                    InsideRun(inside, i + first, j, length, &batch.a[n], &batch.b[n], &batch.p[n]);
+                    for (int k = 0; k < length; ++k) {
+                        batch.at[n + k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(first + k));
+                        batch.i[n + k] = i + first + k;
+                        batch.j[n + k] = j;
+                    }
+                    n += length;
+                };
                 c += count - 1;
+#if defined(TX_WIDE_PATHS)
+                if (fused != nullptr) {
+                    const int whole = run & ~3;
+                    float* sums = reinterpret_cast<float*>(&m_texels[at]);
+                    int left = 0;
+                    for (int k = 0; k < whole;) {
+                        k = FusedRun(*fused, inside, i, j, k, whole, sums, m_marks.get() + at, pass,
+                                     batch.groups.data(), left,
+                                     [&](const CqvVect3<double>* points, const CqvVect2<double>* positions,
+                                         int count, unsigned char* seen) {
+                                         m_visibility->AreVisibleByKey(fused->key, fused->face, points, positions,
+                                                                       count, seen);
+                                     });
+                        if (k == whole)
+                            break;
+                        // A group to colour and no photograph yet.
+                        if (!lock())
+                            return -1;
+                        const CqvImageT<CqvRGBA>* image = shot->GetLockedPixels();
+                        if (image != nullptr && image->GetWidth() > 0 && image->GetHeight() > 0) {
+                            fused->image = image;
+                            continue;
+                        }
+                        // Sampled as SampleColors samples it, through the batch.
+                        for (; k < whole; k += 4)
+                            batch.groups[static_cast<std::size_t>(left++)] = k;
+                        fused = nullptr;
+                    }
+                    for (int g = 0; g < left; ++g)
+                        append(batch.groups[static_cast<std::size_t>(g)], 4);
+                    append(whole, run - whole);
+                    continue;
+                }
+#endif
+                append(0, run);
                 continue;
             }
             double a, b;
@@ -1758,9 +2105,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             m_marks[batch.at[k]] = pass;
         return seen;
     };
-    const auto colour = [&](Batch& batch, int n) {
-        shot->SampleColors(distorted ? batch.qd.data() : batch.q.data(), n, batch.colour.data());
-        for (int k = 0; k < n; ++k) {
+    // Samples first .. first + count - 1 of the batch, sampled by the shot
+    // and added one by one.
+    const auto addEach = [&](Batch& batch, const CqvVect2<double>* positions, int first, int count) {
+        shot->SampleColors(positions + first, count, batch.colour.data() + first);
+        for (int k = first; k < first + count; ++k) {
             CqvRGBA c = batch.colour[k];
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
@@ -1794,19 +2143,63 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         }
     };
 
+    // The shot's photograph, where its samples may be worked out in place.
+#if defined(TX_WIDE_PATHS)
+    const bool pixelsInPlace = HasWideRegisters();
+#endif
+    const auto colour = [&](Batch& batch, int n) {
+        const CqvVect2<double>* positions = distorted ? batch.qd.data() : batch.q.data();
+        int whole = 0, left = 0;
+#if defined(TX_WIDE_PATHS)
+        if (const CqvImageT<CqvRGBA>* pixels = pixelsInPlace ? shot->GetLockedPixels() : nullptr;
+            pixels != nullptr && pixels->GetWidth() > 0 && pixels->GetHeight() > 0) {
+            whole = n & ~3;
+            left = ColourFours(*pixels, positions, batch.at.data(), batch.weight.data(), whole,
+                               reinterpret_cast<float*>(m_texels.get()), batch.groups.data());
+        }
+#endif
+        for (int g = 0; g < left; ++g)
+            addEach(batch, positions, batch.groups[static_cast<std::size_t>(g)], 4);
+        addEach(batch, positions, whole, n - whole);
+    };
+
     // The photograph is locked by the first worker with a texel to colour,
     // while the others wait for it; a shot that colours nothing is never
     // locked. Without a photograph nothing of this shot is coloured.
-    std::once_flag lockOnce;
-    bool locked = false;
-    std::atomic<bool> usable{false};
     const auto job = [&](int t) {
         Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
+        [[maybe_unused]] FusedTerms terms;
+        bool inPlace = false;
+#if defined(TX_WIDE_PATHS)
+        if constexpr (kInPlace) {
+            if (pinhole != nullptr) {
+                terms.shot = *pinhole;
+                terms.blend = weightOf.firstPass;
+                terms.weight = kSecondPassWeight;
+                inPlace = true;
+            }
+        }
+#endif
         // A face's cells go through in runs, so that the batch stays small
         // and in the cache whatever the face's size.
         constexpr std::size_t kRun = 512;
         for (const Visit& visit : m_visits) {
             const FaceGeometry& g = GetGeometry(visit.face);
+            FusedTerms* fused = nullptr;
+#if defined(TX_WIDE_PATHS)
+            // The visibility answers from its blocks for the face's key, as
+            // it answers the batch.
+            if (inPlace && !visit.wide) {
+                const std::uint32_t key = m_faceKeys[static_cast<std::size_t>(visit.face)];
+                terms.visibility = blocks != nullptr;
+                terms.key = key;
+                terms.face = m_faces[visit.face];
+                if (blocks == nullptr || blocks->GetUniformBlocks(key, m_faces[visit.face], terms.blocks, terms.id))
+                    fused = &terms;
+                for (int k = 0; k < 3; ++k)
+                    terms.w[k] = visit.weights.w[k];
+            }
+#endif
             // The worker's blocks of rows only, each found by a search
             // over the cells rather than a walk through the others'.
             std::size_t from = 0;
@@ -1821,15 +2214,16 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                     rowBlocks == 1 ? visit.count
                                    : firstInRow(visit, g, from, visit.count, static_cast<int>((block + 1) << kBlockShift));
                 for (; from < end; from += kRun) {
-                    const int n = collect(visit, batch, from, std::min(end, from + kRun));
+                    FusedTerms* const before = fused;
+                    const int n = collect(visit, batch, from, std::min(end, from + kRun), fused);
+                    if (n < 0)
+                        return;
+                    // A photograph without pixels to read in place.
+                    if (before != nullptr && fused == nullptr)
+                        inPlace = false;
                     if (n == 0)
                         continue;
-                    std::call_once(lockOnce, [&] {
-                        shot->LockImage();
-                        locked = true;
-                        usable = shot->IsImageLocked();
-                    });
-                    if (!usable)
+                    if (!lock())
                         return;
                     colour(batch, n);
                 }
@@ -1843,23 +2237,6 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     if (m_visibility)
         m_visibility->EndShot(shot);
 }
-
-namespace {
-
-// The weight (1 - a - b) w0 + a w1 + b w2 of n places (a, b) on a face, as
-// a float; four at a time where the processor has AVX2 (without fused
-// multiply-add: each lane the same operations, so the same bits).
-void CornerBlend(const float w[3], const double* a, const double* b, int n, float* out) {
-    int k = 0;
-#if defined(TX_WIDE_PATHS)
-    if (HasWideRegisters())
-        k = CornerBlendWide(w, a, b, n, out);
-#endif
-    for (; k < n; ++k)
-        out[k] = static_cast<float>((1.0 - a[k] - b[k]) * w[0] + a[k] * w[1] + b[k] * w[2]);
-}
-
-} // namespace
 
 int CqvTextureExtractor::Batch::Keep(int n) {
     // Mostly every entry is kept: nothing moves before the first one dropped.
@@ -1910,24 +2287,8 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         };
         // The corners' weights at the sample's place on the face, or the
         // second pass's own.
-        struct {
-            bool firstPass;
-            float operator()(int, const FaceWeights& face, const FaceGeometry&, int, int, double a, double b,
-                             const CqvVect3<double>&) const {
-                if (!firstPass)
-                    return kSecondPassWeight;
-                const float* w = face.w;
-                return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
-            }
-            void Run(const FaceWeights& face, const double* a, const double* b, int n, float* out) const {
-                if (!firstPass) {
-                    std::fill_n(out, n, kSecondPassWeight);
-                    return;
-                }
-                CornerBlend(face.w, a, b, n, out);
-            }
-        } const weightOf{firstPass};
-        ShotPass(s, faces, firstPass, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
+        const CornerWeight weightOf{firstPass};
+        ShotPass(s, faces, firstPass, accept, weightOf, NoPrepare{});
     }
     return 0;
 }

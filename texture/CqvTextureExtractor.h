@@ -273,9 +273,19 @@ private:
         std::vector<unsigned char> flag;
         std::vector<float> weight;
         std::vector<CqvRGBA> colour;
+        // The first texels of the groups of four that a run coloured in
+        // place leaves to the batch.
+        std::vector<int> groups;
         void Resize(std::size_t n);
         // Keeps the first n entries whose flag is set, in order; their count.
         int Keep(int n);
+    };
+    // The weight of the vertex passes: the corners' weights blended at the
+    // sample's place on the face, or the second pass's own. With it (and no
+    // preparation) a shot pass colours runs of inside texels in place.
+    struct CornerWeight;
+    struct NoPrepare {
+        void operator()(int, const FaceGeometry&, const Batch&, int) const {}
     };
     // A worker's batch.
     struct Worker {

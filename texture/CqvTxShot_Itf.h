@@ -5,7 +5,12 @@
 
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "image/model/CqvImageT.h"
 #include "image/model/CqvRGBA.h"
+
+namespace tx {
+struct PinholeTerms;
+}
 
 class CqvTxShot_Itf {
 public:
@@ -56,6 +61,14 @@ public:
     // threads at once (while the image stays locked), and the questions
     // about the camera (GetDirectionToCamera, GetFocal) at any time.
     virtual bool AnswersBatchesConcurrently() const { return false; }
+    // The terms with which ProjectPointsBothWays answers, when it works
+    // them out as tx::run::ProjectFourBothWays does, so that a caller may
+    // project points in place; null otherwise.
+    virtual const tx::PinholeTerms* GetPinholeTerms() const { return nullptr; }
+    // The locked photograph that SampleColors reads (bilinearly, as
+    // tx::run::BlendFourChannels does inside it), when it answers so; null
+    // otherwise.
+    virtual const CqvImageT<CqvRGBA>* GetLockedPixels() const { return nullptr; }
     // SampleColor at n positions; the alpha of out may be left unsampled.
     virtual void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const {
         for (int k = 0; k < n; ++k)

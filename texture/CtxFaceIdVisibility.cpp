@@ -894,41 +894,44 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
 namespace {
 
 #if defined(TX_WIDE_PATHS)
-// Whether each of four positions lies inside the frame and in a block whose
-// uniform id is id: AnswerRun's test of one position, four at a time. The
-// blocks are looked up once where all four fall in the same one.
-__attribute__((target("avx2"))) bool FourInUniformBlock(const CtxFaceIdVisibility::Frame& frame,
-                                                        std::uint32_t id, const CqvVect2<double>* q) {
-    using Frame = CtxFaceIdVisibility::Frame;
+tx::UniformBlocks BlocksOf(const CtxFaceIdVisibility::Frame& frame) {
+    return {frame.uniform.data(), frame.uniform.size(), frame.width, frame.height, frame.blockColumns,
+            CtxFaceIdVisibility::Frame::kBlockShift};
+}
+
+// AnswerRun's test of one position, four at a time.
+__attribute__((target("avx2"))) bool FourInUniformBlock(const tx::UniformBlocks& blocks, std::uint32_t id,
+                                                        const CqvVect2<double>* q) {
     const __m256d x = _mm256_set_pd(q[3].x, q[2].x, q[1].x, q[0].x);
     const __m256d y = _mm256_set_pd(q[3].y, q[2].y, q[1].y, q[0].y);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d in =
-        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, zero, _CMP_GE_OQ)),
-                      _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(frame.width), _CMP_LT_OQ),
-                                    _mm256_cmp_pd(y, _mm256_set1_pd(frame.height), _CMP_LT_OQ)));
-    if (_mm256_movemask_pd(in) != 0xf)
-        return false;
-    // Inside the frame the pixels are small numbers: block indices in 32 bits.
-    const __m128i bx = _mm_srai_epi32(_mm256_cvttpd_epi32(x), Frame::kBlockShift);
-    const __m128i by = _mm_srai_epi32(_mm256_cvttpd_epi32(y), Frame::kBlockShift);
-    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(by, _mm_set1_epi32(frame.blockColumns)), bx);
-    const __m128i first = _mm_shuffle_epi32(at, 0);
-    const std::size_t size = frame.uniform.size();
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(at, first)) == 0xffff) {
-        const std::size_t block = static_cast<std::size_t>(_mm_cvtsi128_si32(at));
-        return block < size && frame.uniform[block] == id;
-    }
-    alignas(16) std::int32_t blocks[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(blocks), at);
-    for (const std::int32_t block : blocks)
-        if (static_cast<std::size_t>(block) >= size || frame.uniform[static_cast<std::size_t>(block)] != id)
-            return false;
-    return true;
+    return tx::run::FourInUniformBlock(blocks, id, x, y);
 }
 #endif
 
 } // namespace
+
+bool CtxFaceIdVisibility::GetUniformBlocks(std::uint32_t key, const CqvTxFace3D_Itf* face,
+                                           tx::UniformBlocks& blocks, std::uint32_t& id) const {
+    // The id AreVisibleByKey answers with, the blocks taken where AnswerRun
+    // takes them four at a time. Id 0 sees nothing, and a block of no one
+    // id holds 0 too: left to AnswerRun.
+    const Frame* frame = m_currentFrame;
+    if (m_current == nullptr || frame == nullptr || face == nullptr)
+        return false;
+    id = key != 0 ? key : LookUpId(face);
+    if (id == 0)
+        return false;
+#if defined(TX_WIDE_PATHS)
+    if (!HasWideRegisters() || frame->uniform.size() >= (std::size_t(1) << 31) || frame->width >= (1 << 30) ||
+        frame->height >= (1 << 30))
+        return false;
+    blocks = BlocksOf(*frame);
+    return true;
+#else
+    (void)blocks;
+    return false;
+#endif
+}
 
 void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* points,
                                     const CqvVect2<double>* positions, int n, unsigned char* visible) const {
@@ -975,11 +978,12 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
 #if defined(TX_WIDE_PATHS)
     wide = frame != nullptr && HasWideRegisters() && frame->uniform.size() < (std::size_t(1) << 31) &&
            frame->width < (1 << 30) && frame->height < (1 << 30);
+    const tx::UniformBlocks blocks = frame != nullptr ? BlocksOf(*frame) : tx::UniformBlocks();
 #endif
     const auto allInUniformBlocks = [&](const CqvVect2<double>* run, int count) {
 #if defined(TX_WIDE_PATHS)
         if (wide && count == kRun)
-            return FourInUniformBlock(*frame, id, run) && FourInUniformBlock(*frame, id, run + 4);
+            return FourInUniformBlock(blocks, id, run) && FourInUniformBlock(blocks, id, run + 4);
 #endif
         return std::all_of(run, run + count, inUniformBlock);
     };

@@ -21,6 +21,7 @@
 #include "texture/CsgVisibilityBuffer.h"
 #include "texture/CsgVisibilityManager.h"
 #include "texture/TxLargeAllocator.h"
+#include "texture/TxRunKernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@
 
 class CsgMesh;
 
-class CtxFaceIdVisibility final : public CsgVisibilityManager {
+class CtxFaceIdVisibility final : public CsgVisibilityManager, public tx::UniformBlockSource {
 public:
     // The objects' meshes are read at the first rendering and must not
     // change afterwards.
@@ -58,6 +59,10 @@ public:
     // False for a face the current frame draws nowhere: no window around
     // any position reaches it.
     bool MaySeeKey(std::uint32_t key) const override;
+    // The current frame's blocks, from which AreVisibleByKey answers the
+    // points of key's face that fall in a block of that face.
+    bool GetUniformBlocks(std::uint32_t key, const CqvTxFace3D_Itf* face, tx::UniformBlocks& blocks,
+                          std::uint32_t& id) const override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
     // The questions only read the prepared frames.

@@ -1,4 +1,5 @@
 #include "texture/CtxShot.h"
+#include "texture/TxRunKernels.h"
 
 #include "database/shots/CqvCamera.h"
 #include "database/shots/CqvShot.h"
@@ -54,7 +55,7 @@ CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
 // that the camera's closed form picks, by Newton steps from the root's
 // series in k s. False where |k s| is too large for the steps to be sure
 // of that root.
-constexpr double kTableReach = 0.1;
+constexpr double kTableReach = tx::kDistortionReach;
 
 bool DistortionFactorBySteps(double ks, double& g) {
     if (!(std::abs(ks) <= kTableReach))
@@ -75,7 +76,7 @@ bool DistortionFactorBySteps(double ks, double& g) {
 // steps to about 1e-16 without a division per point.
 class DistortionTable {
 public:
-    static constexpr int kNodes = 2048;
+    static constexpr int kNodes = tx::kDistortionNodes;
     DistortionTable() {
         for (int n = 0; n <= kNodes; ++n) {
             const double ks = -kTableReach + 2.0 * kTableReach * n / kNodes;
@@ -161,23 +162,7 @@ bool HasWideRegisters() {
 
 #define TX_WIDE __attribute__((target("avx2"), always_inline)) inline
 
-TX_WIDE __m256d Broadcast(double v) {
-    return _mm256_set1_pd(v);
-}
-
-// Row (a0, a1, a2) of a matrix times (x, y, z), summed left to right.
-TX_WIDE __m256d RowTimes(double a0, double a1, double a2, __m256d x, __m256d y, __m256d z) {
-    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(a0), x), _mm256_mul_pd(Broadcast(a1), y)),
-                         _mm256_mul_pd(Broadcast(a2), z));
-}
-
-// Intrinsics m applied to (x, y), as the scalar loop writes it.
-TX_WIDE void ToImage(const CqvMatrix23& m, __m256d x, __m256d y, __m256d& ox, __m256d& oy) {
-    ox = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(m.a00), x), _mm256_mul_pd(Broadcast(m.a01), y)),
-                       Broadcast(m.a02));
-    oy = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(m.a10), x), _mm256_mul_pd(Broadcast(m.a11), y)),
-                       Broadcast(m.a12));
-}
+using tx::run::Broadcast;
 
 // Whether a point's y follows its x in memory, so that the two move as a
 // pair (a 2-D point holds more than its two numbers).
@@ -260,72 +245,21 @@ TX_WIDE __m256d Channels(const CqvRGBA& pixel) {
 // last few points and those from the first four whose distortion lies
 // beyond the table; the number of points done.
 __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* p, int n,
-                                                        const CqvMatrix33& t, const CqvVect3<double>& centre,
-                                                        const CqvMatrix23& u, const CqvMatrix23& k,
-                                                        double width, double height, double distortion,
-                                                        const double* nodes, CqvVect2<double>* q,
+                                                        const tx::PinholeTerms& terms, CqvVect2<double>* q,
                                                         CqvVect2<double>* distorted, unsigned char* inside) {
-    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0);
-    const __m256d three = _mm256_set1_pd(3.0);
-    const __m256d vw = _mm256_set1_pd(width), vh = _mm256_set1_pd(height);
-    const __m256d reach = _mm256_set1_pd(kTableReach);
-    const __m256d scale = _mm256_set1_pd(DistortionTable::kNodes / (2.0 * kTableReach));
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m128i lastNode = _mm_set1_epi32(DistortionTable::kNodes - 1);
-    const __m256d vk = _mm256_set1_pd(distortion);
+    // A copy, which the stores through the outputs cannot alias.
+    const tx::PinholeTerms m = terms;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const CqvVect3<double>* s = p + i;
-        __m256d sx, sy, sz;
-        LoadPoints(s, sx, sy, sz);
-        const __m256d px = _mm256_sub_pd(sx, Broadcast(centre.x));
-        const __m256d py = _mm256_sub_pd(sy, Broadcast(centre.y));
-        const __m256d pz = _mm256_sub_pd(sz, Broadcast(centre.z));
-        const __m256d vx = RowTimes(t.a00, t.a01, t.a02, px, py, pz);
-        const __m256d vy = RowTimes(t.a10, t.a11, t.a12, px, py, pz);
-        const __m256d vz = RowTimes(t.a20, t.a21, t.a22, px, py, pz);
-        const __m256d w = _mm256_div_pd(one, vz);
-        __m256d dx = _mm256_mul_pd(vx, w), dy = _mm256_mul_pd(vy, w);
-        // The table's factor of k s, where every lane lies within its reach.
-        const __m256d ks = _mm256_mul_pd(vk, _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
-        if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, ks), reach, _CMP_LE_OQ)) != 0xf)
+        __m256d sx, sy, sz, x, y, dx, dy;
+        LoadPoints(p + i, sx, sy, sz);
+        int inBits = 0;
+        if (!tx::run::ProjectFourBothWays(m, sx, sy, sz, x, y, dx, dy, inBits))
             break;
-        __m256d x, y;
-        ToImage(u, dx, dy, x, y);
-        const __m256d in = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GT_OQ), _mm256_cmp_pd(x, vw, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GT_OQ), _mm256_cmp_pd(y, vh, _CMP_LT_OQ)));
-        const int inBits = _mm256_movemask_pd(in);
         StorePositions(q + i, x, y);
         for (int l = 0; l < 4; ++l)
             inside[i + l] = static_cast<unsigned char>((inBits >> l) & 1);
-        const __m256d tt = _mm256_mul_pd(_mm256_add_pd(ks, reach), scale);
-        const __m128i node = _mm_min_epi32(_mm256_cvttpd_epi32(tt), lastNode);
-        const __m256d uu = _mm256_sub_pd(tt, _mm256_cvtepi32_pd(node));
-        const __m256d vv = _mm256_sub_pd(one, uu);
-        // Each lane's two nodes lie side by side: four loads and a
-        // transpose (gathers cost more on many processors).
-        alignas(16) std::int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), node);
-        const __m256d n0 = _mm256_loadu_pd(nodes + 2 * at[0]), n1 = _mm256_loadu_pd(nodes + 2 * at[1]);
-        const __m256d n2 = _mm256_loadu_pd(nodes + 2 * at[2]), n3 = _mm256_loadu_pd(nodes + 2 * at[3]);
-        const __m256d l01 = _mm256_unpacklo_pd(n0, n1), h01 = _mm256_unpackhi_pd(n0, n1);
-        const __m256d l23 = _mm256_unpacklo_pd(n2, n3), h23 = _mm256_unpackhi_pd(n2, n3);
-        const __m256d ag = _mm256_permute2f128_pd(l01, l23, 0x20),
-                      bg = _mm256_permute2f128_pd(l01, l23, 0x31);
-        const __m256d as = _mm256_permute2f128_pd(h01, h23, 0x20),
-                      bs = _mm256_permute2f128_pd(h01, h23, 0x31);
-        const __m256d g = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_mul_pd(vv, vv),
-                          _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(one, _mm256_mul_pd(two, uu)), ag),
-                                        _mm256_mul_pd(uu, as))),
-            _mm256_mul_pd(_mm256_mul_pd(uu, uu),
-                          _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(three, _mm256_mul_pd(two, uu)), bg),
-                                        _mm256_mul_pd(vv, bs))));
-        dx = _mm256_mul_pd(dx, g);
-        dy = _mm256_mul_pd(dy, g);
-        ToImage(k, dx, dy, x, y);
-        StorePositions(distorted + i, x, y);
+        StorePositions(distorted + i, dx, dy);
     }
     return i;
 }
@@ -360,63 +294,14 @@ TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, i
     return Pack(v);
 }
 
-// The 64-bit pixel pair (c, c + 1) of a row, as one number.
-TX_WIDE long long PixelPair(const CqvRGBA* row, int c) {
-    long long pair;
-    std::memcpy(&pair, row + c, sizeof(pair));
-    return pair;
-}
-
-// Channel k of the left and the right pixel of four pairs (64-bit lanes
-// in order, as pixel bytes): the left ones in the low half, the right
-// ones in the high half, as 32-bit integers.
-template <int k> TX_WIDE __m256i PairChannel(__m256i pairs) {
-    // Within each 128-bit half: left of its first pair, left of its
-    // second, right of its first, right of its second.
-    const char z = static_cast<char>(0x80);
-    const char a = static_cast<char>(k), b = static_cast<char>(8 + k), c = static_cast<char>(4 + k),
-               d = static_cast<char>(12 + k);
-    const __m256i mask = _mm256_setr_epi8(a, z, z, z, b, z, z, z, c, z, z, z, d, z, z, z, a, z, z, z, b, z, z,
-                                          z, c, z, z, z, d, z, z, z);
-    // Qwords (left 0 1, right 0 1, left 2 3, right 2 3) to (left 0-3, right 0-3).
-    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(pairs, mask), 0xd8);
-}
-
 // Blend of four positions, all inside the image, with the lanes as the
 // positions and one register per channel: each lane SampleAxis's inside
 // truncation and fraction and Blend's products and sums, clamped and
 // rounded alike, so the same bits. Pixels (c, c + 1) of a row lie side by
 // side in memory: one word per row and position.
 TX_WIDE void BlendFourInside(const CqvImageT<CqvRGBA>& image, __m256d x, __m256d y, CqvRGBA* out) {
-    static_assert(sizeof(CqvRGBA) == 4);
-    const __m128i column = _mm256_cvttpd_epi32(x), row = _mm256_cvttpd_epi32(y);
-    const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(column));
-    const __m256d fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(row));
-    const __m256d one = Broadcast(1.0);
-    const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
-    alignas(16) std::int32_t c[4], r[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
-    _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
-    const __m256i top = _mm256_set_epi64x(PixelPair(image[r[3]], c[3]), PixelPair(image[r[2]], c[2]),
-                                          PixelPair(image[r[1]], c[1]), PixelPair(image[r[0]], c[0]));
-    const __m256i bottom =
-        _mm256_set_epi64x(PixelPair(image[r[3] + 1], c[3]), PixelPair(image[r[2] + 1], c[2]),
-                          PixelPair(image[r[1] + 1], c[1]), PixelPair(image[r[0] + 1], c[0]));
-    const __m256d zero = _mm256_setzero_pd(), top255 = Broadcast(255.0), half = Broadcast(0.5);
-    const auto channel = [&](__m256i t, __m256i b) __attribute__((target("avx2"), always_inline)) {
-        const __m256d left0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(t));
-        const __m256d right0 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(t, 1));
-        const __m256d left1 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(b));
-        const __m256d right1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(b, 1));
-        const __m256d v = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left0), _mm256_mul_pd(fx, right0)), gy),
-            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left1), _mm256_mul_pd(fx, right1)), fy));
-        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, zero), top255);
-        return _mm256_cvttpd_epi32(_mm256_add_pd(clamped, half));
-    };
-    const __m128i c0 = channel(PairChannel<0>(top), PairChannel<0>(bottom));
-    const __m128i c1 = channel(PairChannel<1>(top), PairChannel<1>(bottom));
-    const __m128i c2 = channel(PairChannel<2>(top), PairChannel<2>(bottom));
+    __m128i c0, c1, c2;
+    tx::run::BlendFourChannels(image, x, y, c0, c1, c2);
     // Alpha is the last byte in memory, opaque.
     const __m128i bytes =
         _mm_or_si128(_mm_or_si128(c0, _mm_slli_epi32(c1, 8)),
@@ -430,17 +315,12 @@ TX_WIDE void BlendFourInside(const CqvImageT<CqvRGBA>& image, __m256d x, __m256d
 __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& image,
                                                       const CqvVect2<double>* q, int n, CqvRGBA* out) {
     const int width = image.GetWidth(), height = image.GetHeight();
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d lastX = Broadcast(width - 1), lastY = Broadcast(height - 1);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const CqvVect2<double>* at = q + i;
         __m256d x, y;
         LoadPositions(at, x, y);
-        const __m256d inside = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(x, lastX, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, lastY, _CMP_LT_OQ)));
-        if (_mm256_movemask_pd(inside) != 0xf) {
+        if (!tx::run::FourSampleInside(width, height, x, y)) {
             for (int l = 0; l < 4; ++l) {
                 int c0, c1, r0, r1;
                 double fx, fy;
@@ -481,6 +361,19 @@ CtxShot::CtxShot(CqvShot* shot) : m_shot(shot) {
     m_undistortedIntrinsic = m_undistortedCamera.GetIntrinsic();
     m_distorted = m_camera.GetDistortion() != 0.0;
     m_sameFrame = std::memcmp(&m_rotation, &m_undistortedRotation, sizeof(CqvMatrix33)) == 0;
+    m_pinhole.t = Transpose3x3(m_rotation);
+    m_pinhole.centre = m_centre;
+    m_pinhole.u = m_undistortedIntrinsic;
+    m_pinhole.k = m_intrinsic;
+    m_pinhole.width = m_imageWidth;
+    m_pinhole.height = m_imageHeight;
+    m_pinhole.distortion = m_camera.GetDistortion();
+    m_pinhole.nodes = Table().Nodes();
+}
+
+const tx::PinholeTerms* CtxShot::GetPinholeTerms() const {
+    // ProjectPointsBothWays' shared frame and table, as its wide loop reads them.
+    return m_sameFrame && m_distorted && Table().IsUsable() ? &m_pinhole : nullptr;
 }
 
 CtxShot::~CtxShot() {
@@ -558,8 +451,7 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
     const double width = m_imageWidth, height = m_imageHeight;
 #if defined(TX_WIDE_PATHS)
     if (HasWideRegisters() && table.IsUsable()) {
-        const int done = ProjectBothWaysWide(p, n, t, centre, u, k, width, height, m_camera.GetDistortion(),
-                                             table.Nodes(), q, distorted, inside);
+        const int done = ProjectBothWaysWide(p, n, m_pinhole, q, distorted, inside);
         p += done;
         q += done;
         distorted += done;

@@ -7,6 +7,7 @@
 #include "foundation/geometry/CqvMatrix33.h"
 #include "image/model/CqvImageT.h"
 #include "texture/CqvTxShot_Itf.h"
+#include "texture/TxRunKernels.h"
 
 class CqvShot;
 
@@ -40,6 +41,8 @@ public:
     void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const override;
     void ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<double>* q, CqvVect2<double>* distorted,
                                unsigned char* inside) const override;
+    const tx::PinholeTerms* GetPinholeTerms() const override;
+    const CqvImageT<CqvRGBA>* GetLockedPixels() const override { return m_lockedImage; }
 
     CqvShot* GetShot() const { return m_shot; }
     const CqvImageT<CqvRGBA>* GetLockedImage() const { return m_lockedImage; }
@@ -59,6 +62,8 @@ private:
     bool m_distorted = false;
     // Both cameras turn a point into the same camera frame, bit for bit.
     bool m_sameFrame = false;
+    // The terms of both projections in the shared frame.
+    tx::PinholeTerms m_pinhole;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     CqvImageT<CqvRGBA>* m_lockedImage = nullptr;
