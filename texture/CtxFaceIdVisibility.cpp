@@ -151,7 +151,9 @@ CtxFaceIdVisibility::View CtxFaceIdVisibility::ViewOf(CqvShot* shot, int width, 
 
 void CtxFaceIdVisibility::Render(Frame& frame) {
     const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    // Sized here, cleared by the workers row by row.
+    // Sized here without clearing: the workers clear their own rows, so
+    // each fresh page is faulted in and cleared once, on the thread that
+    // draws it.
     frame.ids.resize(size);
     frame.faceList = &m_faceList;
     m_depth.resize(size);

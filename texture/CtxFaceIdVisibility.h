@@ -93,7 +93,7 @@ public:
     public:
         int width = 0, height = 0;
         View view;
-        tx::LargeVector<std::uint32_t> ids;
+        tx::UnclearedVector<std::uint32_t> ids;
         // Per face, in id order, its plane in camera coordinates (see
         // tx::PlaneOf).
         std::vector<double> planes;
@@ -161,7 +161,7 @@ private:
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     bool m_neighbourBand = true;
-    tx::LargeVector<float> m_depth;
+    tx::UnclearedVector<float> m_depth;
     // Per worker of a rendering, its run of set-up triangles in order.
     std::vector<std::vector<ScreenTriangle>> m_screen;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
