@@ -1170,11 +1170,14 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 }
 
 bool CqvTextureExtractor::PrepareImage() {
+    m_writeEmpty = false;
     if (m_image) {
         m_width = m_image->GetWidth();
         m_height = m_image->GetHeight();
     } else if (m_width > 0 && m_height > 0) {
-        m_image = new CqvImageT<CqvColor>(m_width, m_height, true);
+        // Not cleared here, on one thread: Normalise writes every texel.
+        m_image = new CqvImageT<CqvColor>(m_width, m_height, qvUnclearedPixels{});
+        m_writeEmpty = true;
     }
     return m_image && m_width > 0 && m_height > 0;
 }
@@ -2160,8 +2163,11 @@ void CqvTextureExtractor::Normalise() {
                 const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
                 const Texel& texel = m_texels[at];
                 const float w = texel.weight;
-                if (w == 0.0f)
+                if (w == 0.0f) {
+                    if (m_writeEmpty)
+                        row[i][0] = row[i][1] = row[i][2] = 0;
                     continue;
+                }
 #if defined(__SSE2__)
                 // The texel's four numbers over its weight at once: the same
                 // quotients, clamped and truncated alike.
@@ -2186,6 +2192,16 @@ void CqvTextureExtractor::Normalise() {
 int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
+    // An image made uncleared is black where nothing was written, as one
+    // cleared at the start is, however the extraction ends.
+    struct Blank {
+        CqvTextureExtractor& extractor;
+        bool written = false;
+        ~Blank() {
+            if (!written && extractor.m_writeEmpty)
+                *extractor.m_image = CqvColor(0, 0, 0);
+        }
+    } blank{*this};
     CacheGeometry();
     ClassifyCells();
     ComputeVertexShotWeights();
@@ -2234,6 +2250,7 @@ int CqvTextureExtractor::ExtractBlended() {
         return -1;
     }
     Normalise();
+    blank.written = true;
     FillTexelBorders();
     release();
     return 0;
@@ -2242,6 +2259,16 @@ int CqvTextureExtractor::ExtractBlended() {
 int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
+    // An image made uncleared is black where nothing was written, as one
+    // cleared at the start is, however the extraction ends.
+    struct Blank {
+        CqvTextureExtractor& extractor;
+        bool written = false;
+        ~Blank() {
+            if (!written && extractor.m_writeEmpty)
+                *extractor.m_image = CqvColor(0, 0, 0);
+        }
+    } blank{*this};
     CacheGeometry();
     ClassifyCells();
     if (m_visibility)
@@ -2256,6 +2283,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
         result = GatherEmptyTexels(all);
     if (result == 0) {
         Normalise();
+        blank.written = true;
         FillTexelBorders();
     }
     ReleasePlanes();

@@ -177,6 +177,9 @@ private:
     void Normalise();
 
     CqvImageT<CqvColor>* m_image = nullptr;
+    // Whether the image was made here uncleared: Normalise then writes the
+    // texels no pass coloured too.
+    bool m_writeEmpty = false;
     int m_width = 0;
     int m_height = 0;
     CqvCollection<CqvTxShot_Itf*> m_shots;
