@@ -1447,7 +1447,7 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     const TexelBounds& box = g.bounds;
     visit.wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
                  m_cells.size() >= (std::size_t(1) << 31);
-    tx::LargeVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
+    tx::UnclearedVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
     const std::size_t first = out.size();
     RowClassifier classifier;
     classifier.Start(g.x, g.y, box.minX, box.maxX);
@@ -1556,19 +1556,33 @@ void CqvTextureExtractor::ClassifyCells() {
         }
     };
     RunWorkers(workers, job);
-    for (const Run& run : runs) {
-        // Packed cells start below 2^31 and stay within the room reserved
-        // for every face; the rest are classified at their passes, a face
-        // whose first rows were appended among them.
-        if (m_cells.size() + run.cells.size() >= (std::size_t(1) << 31) ||
-            m_cells.size() + run.cells.size() > m_cells.capacity()) {
-            if (!run.counts.empty())
-                m_cellRanges[static_cast<std::size_t>(run.counts.front().first)] = CellRange();
+    // Packed cells start below 2^31 and stay within the room reserved for
+    // every face; the runs after the first that does not fit are
+    // classified at their passes, a face whose first rows were appended
+    // among them.
+    std::vector<std::size_t> starts(runs.size() + 1, m_cells.size());
+    std::size_t fitting = 0;
+    for (; fitting < runs.size(); ++fitting) {
+        const std::size_t end = starts[fitting] + runs[fitting].cells.size();
+        if (end >= (std::size_t(1) << 31) || end > m_cells.capacity()) {
+            if (!runs[fitting].counts.empty())
+                m_cellRanges[static_cast<std::size_t>(runs[fitting].counts.front().first)] = CellRange();
             break;
         }
-        std::size_t at = m_cells.size();
-        m_cells.insert(m_cells.end(), run.cells.begin(), run.cells.end());
-        for (const auto& [face, count] : run.counts) {
+        starts[fitting + 1] = end;
+    }
+    // Appended by the workers that classified them, each its own run: the
+    // list's fresh pages fault in on both threads, and no thread copies
+    // them all.
+    m_cells.resize(starts[fitting]);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t r = static_cast<std::size_t>(t);
+        if (r < fitting)
+            std::copy(runs[r].cells.begin(), runs[r].cells.end(), m_cells.begin() + static_cast<std::ptrdiff_t>(starts[r]));
+    });
+    for (std::size_t r = 0; r < fitting; ++r) {
+        std::size_t at = starts[r];
+        for (const auto& [face, count] : runs[r].counts) {
             CellRange& range = m_cellRanges[static_cast<std::size_t>(face)];
             if (range.count < 0)
                 range = {static_cast<std::uint32_t>(at), 0};

@@ -242,7 +242,7 @@ private:
     // The texels of each face's bounds that are not outside it, classified
     // at the face's first shot pass and read by every later one: packed
     // class (2 bits), column and row offsets in the bounds (15 bits each).
-    tx::LargeVector<std::uint32_t> m_cells;
+    tx::UnclearedVector<std::uint32_t> m_cells;
     struct CellRange {
         std::uint32_t first = 0;
         std::int32_t count = -1; // -1: not classified yet
@@ -250,7 +250,7 @@ private:
     std::vector<CellRange> m_cellRanges;
     // Cells of faces whose bounds are too wide to pack, for one pass:
     // class, column, row.
-    tx::LargeVector<std::uint32_t> m_wideCells;
+    tx::UnclearedVector<std::uint32_t> m_wideCells;
     // A face a shot pass visits and where its cells are.
     struct Visit {
         int face = 0;
