@@ -1209,17 +1209,6 @@ std::uint16_t CqvTextureExtractor::NextPass() {
     return ++m_pass;
 }
 
-template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
-    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
-        for (std::size_t at = first; at < last; ++at)
-            if (settled(m_texels[at]))
-                m_marks[at] = kSettled;
-    });
-}
-
 namespace {
 
 // Whether a texel's colour, as Normalise gives it, stays the same whatever
@@ -1243,7 +1232,77 @@ bool ColourStays(const float (&sums)[3], float weight, int count, double w) {
     return true;
 }
 
+// ColourStays as a settling test, on a texel's four floats: its weight and
+// three sums.
+struct StaysTest {
+    int count;
+    double w;
+    bool operator()(const float* texel) const {
+        return ColourStays({texel[1], texel[2], texel[3]}, texel[0], count, w);
+    }
+};
+
+#if defined(TX_WIDE_PATHS)
+// ColourStays of four texels at once, bit l for texel l (AVX2 without fused
+// multiply-add: each lane the same operations in the same order as the
+// scalar test, so the same answers); -1 where a bound is no number, which
+// only the scalar test answers as it does.
+__attribute__((target("avx2"))) int ColourStaysWide(const float* texels, int count, double w) {
+    __m128 weight = _mm_loadu_ps(texels), s0 = _mm_loadu_ps(texels + 4), s1 = _mm_loadu_ps(texels + 8),
+           s2 = _mm_loadu_ps(texels + 12);
+    _MM_TRANSPOSE4_PS(weight, s0, s1, s2);
+    const int positive = _mm_movemask_ps(_mm_cmpgt_ps(weight, _mm_setzero_ps()));
+    if (positive == 0)
+        return 0;
+    const __m256d total = _mm256_cvtps_pd(weight);
+    const __m256d move = _mm256_div_pd(_mm256_set1_pd(255.0 * count * w), total);
+    const __m256d margin = _mm256_mul_pd(
+        _mm256_set1_pd(2.0),
+        _mm256_add_pd(move, _mm256_mul_pd(_mm256_set1_pd((2.0 * count + 4.0) * 0x1p-24),
+                                          _mm256_add_pd(_mm256_set1_pd(256.0), move))));
+    const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
+    int stays = positive, unordered = 0;
+    for (const __m128 sum : {s0, s1, s2}) {
+        const __m256d r = _mm256_div_pd(_mm256_cvtps_pd(sum), total);
+        const __m256d low = _mm256_sub_pd(r, margin), high = _mm256_add_pd(r, margin);
+        unordered |= _mm256_movemask_pd(_mm256_cmp_pd(low, high, _CMP_UNORD_Q));
+        const __m128i a = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(low, zero), top));
+        const __m128i b = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(high, zero), top));
+        stays &= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
+    }
+    return (unordered & positive) != 0 ? -1 : stays;
+}
+#endif
+
 } // namespace
+
+template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
+    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        const float* texels = reinterpret_cast<const float*>(m_texels.get());
+        std::size_t at = first;
+#if defined(TX_WIDE_PATHS)
+        // Colours that stay, four texels at a time.
+        if constexpr (std::is_same_v<Test, StaysTest>)
+            if (HasWideRegisters())
+                for (; at + 4 <= last; at += 4) {
+                    int stays = ColourStaysWide(texels + 4 * at, settled.count, settled.w);
+                    if (stays < 0) {
+                        stays = 0;
+                        for (int l = 0; l < 4; ++l)
+                            stays |= settled(texels + 4 * (at + static_cast<std::size_t>(l))) ? 1 << l : 0;
+                    }
+                    for (; stays != 0; stays &= stays - 1)
+                        m_marks[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stays)))] = kSettled;
+                }
+#endif
+        for (; at < last; ++at)
+            if (settled(texels + 4 * at))
+                m_marks[at] = kSettled;
+    });
+}
 
 void CqvTextureExtractor::ReleasePlanes() {
     m_texels.reset();
@@ -2117,7 +2176,7 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
         return 0;
     // Only the texels empty now take colours: the others are settled, so
     // that what this pass colours of one shot does not keep the next one out.
-    SettleTexels([](const Texel& texel) { return texel.weight != 0.0f; });
+    SettleTexels([](const float* texel) { return texel[0] != 0.0f; });
     std::vector<CqvVect3<double>> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : left)
         normals[static_cast<std::size_t>(f)] = m_faces[f]->GetNormal();
@@ -2240,26 +2299,28 @@ int CqvTextureExtractor::ExtractBlended() {
         release();
         return -1;
     }
+    // The faces that may hold a texel no pass coloured: in the best-shot
+    // mode only those of the second pass, as every texel of the others
+    // weighs more than 1e-10 and passes only add weight.
+    std::vector<int> open = all;
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
         // other shots.
-        const std::vector<int> second = FacesWithTexels(
+        std::vector<int> second = FacesWithTexels(
             all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
         // The other shots weigh 1e-5 each: a texel the best shots coloured
         // mostly keeps its colour whatever they add, and the pass leaves it.
         if (!second.empty()) {
             const int shots = m_shots.GetCount();
-            SettleTexels([shots](const Texel& texel) {
-                return ColourStays({texel.sum0, texel.sum1, texel.sum2}, texel.weight, shots,
-                                   static_cast<double>(kSecondPassWeight));
-            });
+            SettleTexels(StaysTest{shots, static_cast<double>(kSecondPassWeight)});
         }
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;
         }
+        open = std::move(second);
     }
-    if (GatherEmptyTexels(all) != 0) {
+    if (GatherEmptyTexels(open) != 0) {
         release();
         return -1;
     }
