@@ -1310,54 +1310,46 @@ void CqvTextureExtractor::ReleasePlanes() {
     m_texelCount = 0;
 }
 
-void CqvTextureExtractor::FillTexelBorders() {
+void CqvTextureExtractor::FillBorderRow(int j) {
     // FillBorders down the columns, then along the rows, then from the
     // texels only diagonally next to a coloured one for those neither
     // reached (a bilinear read at a chart's corner takes them too). Only
     // texels of weight 0 are written and only weighted ones read, so each
     // texel's colour is that of the last of the three that finds a source,
-    // and one pass tries them in the opposite order; rows fill
-    // independently, so workers take runs of them.
+    // and one pass tries them in the opposite order.
     const int width = m_width, height = m_height;
     const Texel* texels = m_texels.get();
     const auto weighted = [&](int c, int r) {
         return texels[static_cast<std::size_t>(r) * width + c].weight != 0.0f;
     };
     constexpr int kRadius = 2;
-    const int workers = std::clamp(height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const int first = static_cast<int>(static_cast<long long>(height) * t / workers);
-        const int last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
-        for (int j = first; j < last; ++j) {
-            const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
-            CqvColor* row = (*m_image)[height - 1 - j];
-            for (int i = 0; i < width; ++i) {
-                if (weighted(i, j))
-                    continue;
-                const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
-                bool found = false;
-                for (int c = c1; c >= c0 && !found; --c)
-                    if (c != i && weighted(c, j)) {
-                        row[i] = row[c];
-                        found = true;
-                    }
-                for (int r = r1; r >= r0 && !found; --r)
-                    if (r != j && weighted(i, r)) {
-                        row[i] = (*m_image)[height - 1 - r][i];
-                        found = true;
-                    }
-                for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
-                    if (found)
-                        break;
-                    const int c = i + di, r = j + dj;
-                    if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
-                        continue;
-                    row[i] = (*m_image)[height - 1 - r][c];
-                    found = true;
-                }
+    const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
+    CqvColor* row = (*m_image)[height - 1 - j];
+    for (int i = 0; i < width; ++i) {
+        if (weighted(i, j))
+            continue;
+        const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
+        bool found = false;
+        for (int c = c1; c >= c0 && !found; --c)
+            if (c != i && weighted(c, j)) {
+                row[i] = row[c];
+                found = true;
             }
+        for (int r = r1; r >= r0 && !found; --r)
+            if (r != j && weighted(i, r)) {
+                row[i] = (*m_image)[height - 1 - r][i];
+                found = true;
+            }
+        for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            if (found)
+                break;
+            const int c = i + di, r = j + dj;
+            if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
+                continue;
+            row[i] = (*m_image)[height - 1 - r][c];
+            found = true;
         }
-    });
+    }
 }
 
 void CqvTextureExtractor::CacheFaceKeys() {
@@ -2226,40 +2218,73 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
 }
 
 void CqvTextureExtractor::Normalise() {
-    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const int first = static_cast<int>(static_cast<long long>(m_height) * t / workers);
-        const int last = static_cast<int>(static_cast<long long>(m_height) * (t + 1) / workers);
-        for (int j = first; j < last; ++j) {
-            CqvColor* row = (*m_image)[m_height - 1 - j];
-            for (int i = 0; i < m_width; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                const Texel& texel = m_texels[at];
-                const float w = texel.weight;
-                if (w == 0.0f) {
-                    if (m_writeEmpty)
-                        row[i][0] = row[i][1] = row[i][2] = 0;
-                    continue;
-                }
-#if defined(__SSE2__)
-                // The texel's four numbers over its weight at once: the same
-                // quotients, clamped and truncated alike.
-                const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel.weight), _mm_set1_ps(w));
-                const __m128i levels =
-                    _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
-                const __m128i words = _mm_packs_epi32(levels, levels);
-                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-                row[i][0] = static_cast<unsigned char>(bytes >> 8);
-                row[i][1] = static_cast<unsigned char>(bytes >> 16);
-                row[i][2] = static_cast<unsigned char>(bytes >> 24);
-#else
-                const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
-                for (int k = 0; k < 3; ++k)
-                    row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
-#endif
+    // A row's borders read the texels and colours of the rows two above
+    // and below it, which only weighted texels give and filling never
+    // changes: each worker fills a row as soon as it has normalised its
+    // last, while they are in the cache, and the few rows whose window
+    // reaches into another worker's rows are filled once every worker is
+    // done. So the texel plane is swept once, and each row comes out as
+    // if normalised first and filled afterwards.
+    constexpr int kReach = 2;
+    const int width = m_width, height = m_height;
+    const bool writeEmpty = m_writeEmpty;
+    const Texel* const texels = m_texels.get();
+    const auto normalise = [&](int j) {
+        CqvColor* row = (*m_image)[height - 1 - j];
+        const Texel* texel = texels + static_cast<std::size_t>(j) * width;
+        for (int i = 0; i < width; ++i, ++texel) {
+            const float w = texel->weight;
+            if (w == 0.0f) {
+                if (writeEmpty)
+                    row[i][0] = row[i][1] = row[i][2] = 0;
+                continue;
             }
+#if defined(__SSE2__)
+            // The texel's four numbers over its weight at once: the same
+            // quotients, clamped and truncated alike.
+            const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel->weight), _mm_set1_ps(w));
+            const __m128i levels = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+            const __m128i words = _mm_packs_epi32(levels, levels);
+            const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+            row[i][0] = static_cast<unsigned char>(bytes >> 8);
+            row[i][1] = static_cast<unsigned char>(bytes >> 16);
+            row[i][2] = static_cast<unsigned char>(bytes >> 24);
+#else
+            const float sums[3] = {texel->sum0, texel->sum1, texel->sum2};
+            for (int k = 0; k < 3; ++k)
+                row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+#endif
         }
+    };
+    const int workers = std::clamp(height / 64, 1, m_threadCount);
+    const auto firstRow = [&](int t) { return static_cast<int>(static_cast<long long>(height) * t / workers); };
+    // Whether row r's window lies within rows first to last - 1.
+    const auto within = [&](int r, int first, int last) {
+        return std::max(r - kReach, 0) >= first && std::min(r + kReach, height - 1) < last;
+    };
+    RunWorkers(workers, [&](int t) {
+        const int first = firstRow(t), last = firstRow(t + 1);
+        for (int j = first; j < last; ++j) {
+            normalise(j);
+            // The row whose window ends with this one.
+            if (const int r = j - kReach; r >= first && within(r, first, last))
+                FillBorderRow(r);
+        }
+        // The last rows of the texture have shorter windows.
+        if (last == height)
+            for (int r = std::max(last - kReach, first); r < last; ++r)
+                if (within(r, first, last))
+                    FillBorderRow(r);
     });
+    for (int t = 0; t < workers; ++t) {
+        const int first = firstRow(t), last = firstRow(t + 1);
+        for (int r = first; r < std::min(first + kReach, last); ++r)
+            if (!within(r, first, last))
+                FillBorderRow(r);
+        for (int r = std::max(last - kReach, first + kReach); r < last; ++r)
+            if (!within(r, first, last))
+                FillBorderRow(r);
+    }
 }
 
 int CqvTextureExtractor::ExtractBlended() {
@@ -2326,7 +2351,6 @@ int CqvTextureExtractor::ExtractBlended() {
     }
     Normalise();
     blank.written = true;
-    FillTexelBorders();
     release();
     return 0;
 }
@@ -2359,7 +2383,6 @@ int CqvTextureExtractor::ExtractPerTexel() {
     if (result == 0) {
         Normalise();
         blank.written = true;
-        FillTexelBorders();
     }
     ReleasePlanes();
     m_geometry.clear();

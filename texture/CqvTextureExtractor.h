@@ -139,10 +139,10 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    // FillBorders on the image with the texel plane's weights, vertically
-    // and then horizontally, then the texels only diagonally next to a
-    // coloured one.
-    void FillTexelBorders();
+    // FillBorders on row j of the image with the texel plane's weights,
+    // vertically and then horizontally, then the texels only diagonally
+    // next to a coloured one.
+    void FillBorderRow(int j);
     // FillBorders with the weight of texel j * width + i as weight(j * width + i).
     template <class Weight>
     static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
@@ -174,6 +174,7 @@ private:
     template <class FaceFilter, class TexelWeight, class Prepare>
     void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
                   TexelWeight weightOf, Prepare prepare);
+    // The image's colours from the texels' sums, its borders filled.
     void Normalise();
 
     CqvImageT<CqvColor>* m_image = nullptr;
