@@ -517,6 +517,8 @@ private:
             rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
             slope[k] = m_y[n] - m_y[k];
         }
+        if (FillInRuns(row, rowTerm, slope))
+            return;
         std::size_t p = 0;
 #if defined(TX_WIDE_PATHS)
         if (HasWideRegisters())
@@ -524,6 +526,57 @@ private:
 #endif
         for (; p < m_points; ++p)
             row[p] = EdgeSigns(rowTerm, slope, m_x, double(m_minX + static_cast<int>(p)));
+    }
+
+    // Fill's signs found without working out every point's values: along a
+    // row an edge's value is a monotone function of the column (a rounded
+    // difference, product and difference each keep the order of their
+    // operands), so its sign changes at most twice, positive, zero and
+    // negative or the other way round. The places of the changes are found
+    // by bisection on the same expression, and the row is written in runs.
+    // False, with nothing to go on, where a value at either end of the row
+    // is no finite number.
+    bool FillInRuns(std::vector<unsigned char>& row, const double rowTerm[3], const double slope[3]) const {
+        const std::size_t points = m_points;
+        const auto value = [&](int k, std::size_t p) {
+            return rowTerm[k] - (double(m_minX + static_cast<int>(p)) - m_x[k]) * slope[k];
+        };
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(value(k, 0)) || !std::isfinite(value(k, points - 1)))
+                return false;
+        unsigned char* out = row.data();
+        std::fill_n(out, points, static_cast<unsigned char>(0));
+        // The first point from which test holds, test holding on a tail.
+        const auto firstWhere = [&](int k, auto test) {
+            std::size_t low = 0, high = points;
+            while (low < high) {
+                const std::size_t mid = low + (high - low) / 2;
+                if (test(value(k, mid)))
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            return low;
+        };
+        const auto mark = [&](std::size_t from, std::size_t to, unsigned bit) {
+            for (std::size_t p = from; p < to; ++p)
+                out[p] = static_cast<unsigned char>(out[p] | bit);
+        };
+        for (int k = 0; k < 3; ++k) {
+            const unsigned positive = 1u << (2 * k), negative = 1u << (2 * k + 1);
+            if (slope[k] > 0.0) {
+                // Falling: positive, then zero, then negative.
+                mark(0, firstWhere(k, [](double e) { return e <= 0.0; }), positive);
+                mark(firstWhere(k, [](double e) { return e < 0.0; }), points, negative);
+            } else if (slope[k] < 0.0) {
+                mark(0, firstWhere(k, [](double e) { return e >= 0.0; }), negative);
+                mark(firstWhere(k, [](double e) { return e > 0.0; }), points, positive);
+            } else {
+                const double e = value(k, 0);
+                mark(0, points, (e > 0.0 ? positive : 0u) | (e < 0.0 ? negative : 0u));
+            }
+        }
+        return true;
     }
 
     double m_x[3] = {}, m_y[3] = {};
