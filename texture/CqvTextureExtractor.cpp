@@ -1488,6 +1488,9 @@ std::size_t RowCells(const signed char* classes, std::size_t width, std::uint32_
     const __m128i steps = _mm_set_epi32(12, 8, 4, 0);
     for (; di + 16 <= width; di += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes + di));
+        // Half a face's bounds lie outside it, in long runs.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8(-1))) == 0xffff)
+            continue;
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())) != 0xffff) {
             for (std::size_t k = di; k < di + 16; ++k)
                 if (classes[k] >= 0)
@@ -1616,7 +1619,7 @@ void CqvTextureExtractor::ClassifyCells() {
             tasks.push_back({f, j, std::min(j + rows, g.bounds.maxY + 1)});
     }
     struct Run {
-        tx::LargeVector<std::uint32_t> cells;
+        tx::UnclearedVector<std::uint32_t> cells;
         std::vector<std::pair<int, std::int32_t>> counts; // face, cells, per task
     };
     std::vector<Run> runs(static_cast<std::size_t>(workers));
@@ -1638,7 +1641,6 @@ void CqvTextureExtractor::ClassifyCells() {
         run.counts.reserve(last - first);
         RowClassifier classifier;
         std::vector<signed char> classes;
-        std::vector<std::uint32_t> rowCells;
         for (std::size_t k = first; k < last; ++k) {
             const int f = tasks[k].face;
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
@@ -1646,15 +1648,15 @@ void CqvTextureExtractor::ClassifyCells() {
             const std::size_t before = run.cells.size();
             const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
             classes.resize(width);
-            rowCells.resize(width);
             classifier.Start(g.x, g.y, box.minX, box.maxX);
             for (int j = tasks[k].firstRow; j < tasks[k].lastRow; ++j) {
                 classifier.SetRow(j);
                 classifier.ClassifyAll(classes.data());
-                const std::size_t n =
-                    RowCells(classes.data(), width, PackCell(0, 0, j - box.minY), rowCells.data());
-                run.cells.insert(run.cells.end(), rowCells.begin(),
-                                 rowCells.begin() + static_cast<std::ptrdiff_t>(n));
+                // Straight into the run, within the room reserved for it.
+                const std::size_t at = run.cells.size();
+                run.cells.resize(at + width);
+                run.cells.resize(at + RowCells(classes.data(), width, PackCell(0, 0, j - box.minY),
+                                               run.cells.data() + at));
             }
             run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
         }
