@@ -323,38 +323,12 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
         ComputeUniformBlocks(*frame);
-        MarkDrawn(*frame);
     }
     ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
-}
-
-void CtxFaceIdVisibility::MarkDrawn(Frame& frame) const {
-    // Workers look at runs of rows, each into a list of its own.
-    const int workers = std::clamp(frame.height / 64, 1, m_threadCount);
-    std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
-    const std::size_t size = frame.ids.size();
-    RunWorkers(workers, [&](int t) {
-        std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
-        mine.assign(frame.drawn.size(), 0);
-        const std::size_t first = size * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = size * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
-        // Faces cover runs of pixels: only a change of id is marked.
-        const std::uint32_t* ids = frame.ids.data();
-        std::uint32_t previous = UINT32_MAX;
-        for (std::size_t at = first; at < last; ++at)
-            if (const std::uint32_t id = ids[at]; id != previous) {
-                previous = id;
-                if (id < mine.size())
-                    mine[id] = 1;
-            }
-    });
-    for (const std::vector<unsigned char>& mine : drawn)
-        for (std::size_t id = 0; id < mine.size(); ++id)
-            frame.drawn[id] |= mine[id];
 }
 
 void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
@@ -364,10 +338,28 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
     frame.blockColumns = columns;
     frame.uniform.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
     frame.solid.assign(frame.uniform.size(), Frame::kMixed);
-    const auto job = [&](int t, int workers) {
+    const int workers = std::clamp(rows / 8, 1, m_threadCount);
+    // The faces drawn, per worker into a list of its own, from the rows of
+    // its blocks while the blocks' tests have them in the cache.
+    std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
+    const auto job = [&](int t) {
+        std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
+        mine.assign(frame.drawn.size(), 0);
         for (int by = t; by < rows; by += workers) {
             // The blocks themselves, ring left out.
             const int top = by * kBlock, bottom = std::min(top + kBlock, frame.height);
+            {
+                // Faces cover runs of pixels: only a change of id is marked.
+                const std::uint32_t* ids = frame.ids.data() + static_cast<std::size_t>(top) * frame.width;
+                const std::size_t count = static_cast<std::size_t>(bottom - top) * frame.width;
+                std::uint32_t previous = UINT32_MAX;
+                for (std::size_t at = 0; at < count; ++at)
+                    if (const std::uint32_t id = ids[at]; id != previous) {
+                        previous = id;
+                        if (id < mine.size())
+                            mine[id] = 1;
+                    }
+            }
             for (int bx = 0; bx < columns; ++bx) {
                 const int left = bx * kBlock, right = std::min(left + kBlock, frame.width);
                 const std::uint32_t id = frame.IdAt(left, top);
@@ -395,8 +387,10 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
             }
         }
     };
-    const int workers = std::clamp(rows / 8, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) { job(t, workers); });
+    RunWorkers(workers, job);
+    for (const std::vector<unsigned char>& mine : drawn)
+        for (std::size_t id = 0; id < mine.size(); ++id)
+            frame.drawn[id] |= mine[id];
 }
 
 void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {

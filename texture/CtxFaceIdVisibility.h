@@ -176,10 +176,9 @@ private:
         std::vector<std::size_t> blocks;
         std::vector<std::uint32_t> uniform, solid;
     };
-    // The frame's uniform blocks, from its ids.
+    // The frame's uniform blocks, from its ids, and in its drawn list every
+    // face some pixel shows.
     void ComputeUniformBlocks(Frame& frame) const;
-    // Marks in the frame's drawn list every face some pixel shows.
-    void MarkDrawn(Frame& frame) const;
     void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for
