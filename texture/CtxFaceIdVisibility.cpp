@@ -64,6 +64,53 @@ int CeilIndex(double v, int size) {
 // Coded frames of a large mesh take a few megabytes each.
 constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters();
+
+// One triangle's pixels x0 to x1 of four rows at once, row l's edge values
+// at x0 in e[k][l] (AVX2 without fused multiply-add: each lane the same
+// operations in the same order as a row of RenderRows, so the same depths
+// and the same frame). Along a row the values are chains of subtractions,
+// each waiting for the last; four rows side by side keep them apart.
+__attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const double ey[3], const bool owns[3],
+                                                  const double z[3], int x0, int x1, std::uint32_t id,
+                                                  std::uint32_t* const ids[4], float* const depth[4]) {
+    __m256d e0 = _mm256_loadu_pd(e[0]), e1 = _mm256_loadu_pd(e[1]), e2 = _mm256_loadu_pd(e[2]);
+    const __m256d step0 = _mm256_set1_pd(ey[0]), step1 = _mm256_set1_pd(ey[1]), step2 = _mm256_set1_pd(ey[2]);
+    const __m256d za = _mm256_set1_pd(z[0]), zb = _mm256_set1_pd(z[1]), zd = _mm256_set1_pd(z[2]);
+    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    // A value of 0 on an edge a triangle does not own leaves the pixel.
+    const __m256d notOwned0 = owns[0] ? zero : all, notOwned1 = owns[1] ? zero : all,
+                  notOwned2 = owns[2] ? zero : all;
+    for (int x = x0; x <= x1; ++x) {
+        const __m256d in = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_GE_OQ), _mm256_cmp_pd(e1, zero, _CMP_GE_OQ)),
+                                         _mm256_cmp_pd(e2, zero, _CMP_GE_OQ));
+        const __m256d left =
+            _mm256_or_pd(_mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_EQ_OQ), notOwned0),
+                                      _mm256_and_pd(_mm256_cmp_pd(e1, zero, _CMP_EQ_OQ), notOwned1)),
+                         _mm256_and_pd(_mm256_cmp_pd(e2, zero, _CMP_EQ_OQ), notOwned2));
+        int drawn = _mm256_movemask_pd(_mm256_andnot_pd(left, in));
+        if (drawn != 0) {
+            const __m256d d =
+                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(e0, za), _mm256_mul_pd(e1, zb)), _mm256_mul_pd(e2, zd));
+            alignas(16) float depths[4];
+            _mm_store_ps(depths, _mm256_cvtpd_ps(d));
+            for (; drawn != 0; drawn &= drawn - 1) {
+                const int l = __builtin_ctz(static_cast<unsigned>(drawn));
+                // Nearer wins; an equal depth keeps the face drawn first.
+                if (depths[l] > depth[l][x]) {
+                    depth[l][x] = depths[l];
+                    ids[l][x] = id;
+                }
+            }
+        }
+        e0 = _mm256_sub_pd(e0, step0);
+        e1 = _mm256_sub_pd(e1, step1);
+        e2 = _mm256_sub_pd(e2, step2);
+    }
+}
+#endif
+
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
@@ -255,12 +302,33 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
             std::fill_n(m_depth.data() + row, frame.width, 0.0f);
         }
     const int width = frame.width;
+#if defined(TX_WIDE_PATHS)
+    const bool wide = HasWideRegisters();
+#endif
     for (const std::vector<ScreenTriangle>& run : m_screen)
         for (const ScreenTriangle& s : run) {
             const double za = s.z[0], zb = s.z[1], zd = s.z[2];
             for (int y = s.y0; y <= s.y1; ++y) {
                 if (!mine(y))
                     continue;
+#if defined(TX_WIDE_PATHS)
+                // Four rows of one block at once.
+                if (wide && y + 3 <= s.y1 && (y >> kBlockShift) == ((y + 3) >> kBlockShift)) {
+                    double e[3][4];
+                    std::uint32_t* ids[4];
+                    float* depth[4];
+                    for (int l = 0; l < 4; ++l) {
+                        for (int k = 0; k < 3; ++k)
+                            e[k][l] = s.start[k] + s.ex[k] * (y + l - s.y0);
+                        const std::size_t row = static_cast<std::size_t>(y + l) * static_cast<std::size_t>(width);
+                        ids[l] = frame.ids.data() + row;
+                        depth[l] = m_depth.data() + row;
+                    }
+                    DrawFourRows(e, s.ey, s.owns, s.z, s.x0, s.x1, s.id, ids, depth);
+                    y += 3;
+                    continue;
+                }
+#endif
                 double e0 = s.start[0] + s.ex[0] * (y - s.y0), e1 = s.start[1] + s.ex[1] * (y - s.y0),
                        e2 = s.start[2] + s.ex[2] * (y - s.y0);
                 const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
