@@ -544,8 +544,6 @@ private:
         for (int k = 0; k < 3; ++k)
             if (!std::isfinite(value(k, 0)) || !std::isfinite(value(k, points - 1)))
                 return false;
-        unsigned char* out = row.data();
-        std::fill_n(out, points, static_cast<unsigned char>(0));
         // The first point from which test holds, test holding on a tail.
         const auto firstWhere = [&](int k, auto test) {
             std::size_t low = 0, high = points;
@@ -558,23 +556,46 @@ private:
             }
             return low;
         };
-        const auto mark = [&](std::size_t from, std::size_t to, unsigned bit) {
-            for (std::size_t p = from; p < to; ++p)
-                out[p] = static_cast<unsigned char>(out[p] | bit);
-        };
+        // Per edge: the bits before its first change, between the two, and
+        // after the second.
+        std::size_t change[3][2];
+        unsigned before[3], after[3];
         for (int k = 0; k < 3; ++k) {
             const unsigned positive = 1u << (2 * k), negative = 1u << (2 * k + 1);
             if (slope[k] > 0.0) {
                 // Falling: positive, then zero, then negative.
-                mark(0, firstWhere(k, [](double e) { return e <= 0.0; }), positive);
-                mark(firstWhere(k, [](double e) { return e < 0.0; }), points, negative);
+                change[k][0] = firstWhere(k, [](double e) { return e <= 0.0; });
+                change[k][1] = firstWhere(k, [](double e) { return e < 0.0; });
+                before[k] = positive;
+                after[k] = negative;
             } else if (slope[k] < 0.0) {
-                mark(0, firstWhere(k, [](double e) { return e >= 0.0; }), negative);
-                mark(firstWhere(k, [](double e) { return e > 0.0; }), points, positive);
+                change[k][0] = firstWhere(k, [](double e) { return e >= 0.0; });
+                change[k][1] = firstWhere(k, [](double e) { return e > 0.0; });
+                before[k] = negative;
+                after[k] = positive;
             } else {
                 const double e = value(k, 0);
-                mark(0, points, (e > 0.0 ? positive : 0u) | (e < 0.0 ? negative : 0u));
+                change[k][0] = change[k][1] = points;
+                before[k] = (e > 0.0 ? positive : 0u) | (e < 0.0 ? negative : 0u);
+                after[k] = 0;
             }
+        }
+        // The row in runs between the changes, each a byte written once.
+        std::size_t places[8] = {0, points};
+        int count = 2;
+        for (int k = 0; k < 3; ++k)
+            for (const std::size_t p : change[k])
+                places[count++] = p;
+        std::sort(places, places + count);
+        unsigned char* out = row.data();
+        for (int q = 0; q + 1 < count; ++q) {
+            const std::size_t from = places[q], to = places[q + 1];
+            if (from >= to)
+                continue;
+            unsigned bits = 0;
+            for (int k = 0; k < 3; ++k)
+                bits |= from < change[k][0] ? before[k] : from >= change[k][1] ? after[k] : 0u;
+            std::memset(out + from, static_cast<int>(bits), to - from);
         }
         return true;
     }
