@@ -109,7 +109,34 @@ __attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const
         e2 = _mm256_sub_pd(e2, step2);
     }
 }
+
+// Whether the n ids from p are all id, eight at a time.
+__attribute__((target("avx2"))) bool AllIdsWide(const std::uint32_t* p, int n, std::uint32_t id) {
+    const __m256i want = _mm256_set1_epi32(static_cast<int>(id));
+    const auto same = [&](const std::uint32_t* q) __attribute__((target("avx2"))) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), want)) == -1;
+    };
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+        if (!same(p + k))
+            return false;
+    // The last eight again, overlapping those done.
+    return k == n || same(p + n - 8);
+}
 #endif
+
+// Whether the n ids from p are all id.
+bool AllIds(const std::uint32_t* p, int n, std::uint32_t id, bool wide) {
+#if defined(TX_WIDE_PATHS)
+    if (wide && n >= 8)
+        return AllIdsWide(p, n, id);
+#endif
+    (void)wide;
+    for (int k = 0; k < n; ++k)
+        if (p[k] != id)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -410,6 +437,11 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
     // The faces drawn, per worker into a list of its own, from the rows of
     // its blocks while the blocks' tests have them in the cache.
     std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
+#if defined(TX_WIDE_PATHS)
+    const bool wide = HasWideRegisters();
+#else
+    const bool wide = false;
+#endif
     const auto job = [&](int t) {
         std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
         mine.assign(frame.drawn.size(), 0);
@@ -421,22 +453,26 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
                 const std::uint32_t* ids = frame.ids.data() + static_cast<std::size_t>(top) * frame.width;
                 const std::size_t count = static_cast<std::size_t>(bottom - top) * frame.width;
                 std::uint32_t previous = UINT32_MAX;
-                for (std::size_t at = 0; at < count; ++at)
+                for (std::size_t at = 0; at < count;) {
+                    // Eight at once along a run.
+                    if (at + 8 <= count && AllIds(ids + at, 8, previous, wide)) {
+                        at += 8;
+                        continue;
+                    }
                     if (const std::uint32_t id = ids[at]; id != previous) {
                         previous = id;
                         if (id < mine.size())
                             mine[id] = 1;
                     }
+                    ++at;
+                }
             }
             for (int bx = 0; bx < columns; ++bx) {
                 const int left = bx * kBlock, right = std::min(left + kBlock, frame.width);
                 const std::uint32_t id = frame.IdAt(left, top);
                 bool same = true;
-                for (int r = top; r < bottom && same; ++r) {
-                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
-                    for (int c = left; c < right && same; ++c)
-                        same = row[c] == id;
-                }
+                for (int r = top; r < bottom && same; ++r)
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + left, right - left, id, wide);
                 if (same)
                     frame.solid[static_cast<std::size_t>(by) * columns + bx] = id;
             }
@@ -445,11 +481,8 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
                 const int c0 = std::max(bx * kBlock - 1, 0), c1 = std::min(bx * kBlock + kBlock, frame.width - 1);
                 const std::uint32_t id = frame.IdAt(c0, r0);
                 bool same = id != 0;
-                for (int r = r0; r <= r1 && same; ++r) {
-                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
-                    for (int c = c0; c <= c1 && same; ++c)
-                        same = row[c] == id;
-                }
+                for (int r = r0; r <= r1 && same; ++r)
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + c0, c1 - c0 + 1, id, wide);
                 if (same)
                     frame.uniform[static_cast<std::size_t>(by) * columns + bx] = id;
             }
