@@ -628,6 +628,59 @@ TEST(FaceIdVisibility, EdgesThroughPixelCentresBelongToOneTriangle) {
         }
 }
 
+// A frame's blocks and drawn faces, as the frame's ids give them pixel by
+// pixel: the blocks of one id with their ring, the blocks of one id, and
+// the faces some pixel shows, at the frame's edges and inside it.
+TEST(FaceIdVisibility, BlocksAndDrawnFacesFollowTheIds) {
+    Scene scene;
+    CtxFaceIdVisibility visibility(scene.Objects());
+    // A width that leaves a partial column of blocks.
+    for (const int width : {kWidth, kWidth - 3}) {
+        for (const auto& shot : scene.shots) {
+            ASSERT_TRUE(visibility.PrepareShot(shot.get(), width, kHeight, 0));
+            const auto* frame = dynamic_cast<const CtxFaceIdVisibility::Frame*>(visibility.GetBuffer(shot.get()));
+            ASSERT_NE(frame, nullptr);
+            constexpr int kBlock = 1 << CtxFaceIdVisibility::Frame::kBlockShift;
+            const int columns = (width + kBlock - 1) / kBlock, rows = (kHeight + kBlock - 1) / kBlock;
+            ASSERT_EQ(frame->uniform.size(), static_cast<std::size_t>(columns * rows));
+            ASSERT_EQ(frame->solid.size(), frame->uniform.size());
+            // Every id in the rectangle, or none.
+            const auto only = [&](int x0, int y0, int x1, int y1) -> std::uint32_t {
+                const std::uint32_t id = frame->IdAt(x0, y0);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (frame->IdAt(x, y) != id)
+                            return CtxFaceIdVisibility::Frame::kMixed;
+                return id;
+            };
+            int wrong = 0, uniform = 0, solid = 0;
+            for (int by = 0; by < rows; ++by)
+                for (int bx = 0; bx < columns; ++bx) {
+                    const int x0 = bx * kBlock, y0 = by * kBlock;
+                    const int x1 = std::min(x0 + kBlock, width) - 1, y1 = std::min(y0 + kBlock, kHeight) - 1;
+                    const std::uint32_t inner = only(x0, y0, x1, y1);
+                    const std::uint32_t ring =
+                        only(std::max(x0 - 1, 0), std::max(y0 - 1, 0), std::min(x1 + 1, width - 1), std::min(y1 + 1, kHeight - 1));
+                    const std::size_t at = static_cast<std::size_t>(by * columns + bx);
+                    wrong += frame->solid[at] != inner;
+                    wrong += frame->uniform[at] != (ring == CtxFaceIdVisibility::Frame::kMixed ? 0u : ring);
+                    uniform += frame->uniform[at] != 0;
+                    solid += inner != CtxFaceIdVisibility::Frame::kMixed;
+                }
+            EXPECT_EQ(wrong, 0) << "width " << width;
+            EXPECT_GT(uniform, 0);
+            EXPECT_LT(solid, columns * rows);
+            std::vector<unsigned char> drawn(frame->drawn.size(), 0);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (frame->IdAt(x, y) < drawn.size())
+                        drawn[frame->IdAt(x, y)] = 1;
+            EXPECT_EQ(frame->drawn, drawn) << "width " << width;
+            EXPECT_TRUE(visibility.ReleaseShot(shot.get()));
+        }
+    }
+}
+
 // The visibility pass of the extractor asks the frames from several threads
 // on a large patch: every point's and face's projections as one thread's.
 TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
