@@ -1331,9 +1331,8 @@ __attribute__((target("avx2"))) int ColourStaysWide(const float* texels, int cou
     const __m256d total = _mm256_cvtps_pd(weight);
     const __m256d move = _mm256_div_pd(_mm256_set1_pd(255.0 * count * w), total);
     const __m256d margin = _mm256_mul_pd(
-        _mm256_set1_pd(2.0),
-        _mm256_add_pd(move, _mm256_mul_pd(_mm256_set1_pd((2.0 * count + 4.0) * 0x1p-24),
-                                          _mm256_add_pd(_mm256_set1_pd(256.0), move))));
+        _mm256_set1_pd(2.0), _mm256_add_pd(move, _mm256_mul_pd(_mm256_set1_pd((2.0 * count + 4.0) * 0x1p-24),
+                                                               _mm256_add_pd(_mm256_set1_pd(256.0), move))));
     const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
     int stays = positive, unordered = 0;
     for (const __m128 sum : {s0, s1, s2}) {
@@ -1353,8 +1352,10 @@ __attribute__((target("avx2"))) int ColourStaysWide(const float* texels, int cou
 template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
     const int workers = std::clamp(m_height / 64, 1, m_threadCount);
     RunWorkers(workers, [&](int t) {
-        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        const std::size_t first =
+            m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last =
+            m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
         const float* texels = reinterpret_cast<const float*>(m_texels.get());
         std::size_t at = first;
 #if defined(TX_WIDE_PATHS)
@@ -1369,7 +1370,8 @@ template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
                             stays |= settled(texels + 4 * (at + static_cast<std::size_t>(l))) ? 1 << l : 0;
                     }
                     for (; stays != 0; stays &= stays - 1)
-                        m_marks[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stays)))] = kSettled;
+                        m_marks[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stays)))] =
+                            kSettled;
                 }
 #endif
         for (; at < last; ++at)
@@ -1705,7 +1707,8 @@ void CqvTextureExtractor::ClassifyCells() {
     RunWorkers(workers, [&](int t) {
         const std::size_t r = static_cast<std::size_t>(t);
         if (r < fitting)
-            std::copy(runs[r].cells.begin(), runs[r].cells.end(), m_cells.begin() + static_cast<std::ptrdiff_t>(starts[r]));
+            std::copy(runs[r].cells.begin(), runs[r].cells.end(),
+                      m_cells.begin() + static_cast<std::ptrdiff_t>(starts[r]));
     });
     for (std::size_t r = 0; r < fitting; ++r) {
         std::size_t at = starts[r];
@@ -2319,9 +2322,11 @@ void CqvTextureExtractor::Normalise() {
             // The texel's four numbers over its weight at once: the same
             // quotients, clamped and truncated alike.
             const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel->weight), _mm_set1_ps(w));
-            const __m128i levels = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+            const __m128i levels =
+                _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
             const __m128i words = _mm_packs_epi32(levels, levels);
-            const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+            const std::uint32_t bytes =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
             row[i][0] = static_cast<unsigned char>(bytes >> 8);
             row[i][1] = static_cast<unsigned char>(bytes >> 16);
             row[i][2] = static_cast<unsigned char>(bytes >> 24);
@@ -2333,7 +2338,9 @@ void CqvTextureExtractor::Normalise() {
         }
     };
     const int workers = std::clamp(height / 64, 1, m_threadCount);
-    const auto firstRow = [&](int t) { return static_cast<int>(static_cast<long long>(height) * t / workers); };
+    const auto firstRow = [&](int t) {
+        return static_cast<int>(static_cast<long long>(height) * t / workers);
+    };
     // Whether row r's window lies within rows first to last - 1.
     const auto within = [&](int r, int first, int last) {
         return std::max(r - kReach, 0) >= first && std::min(r + kReach, height - 1) < last;
@@ -2407,8 +2414,8 @@ int CqvTextureExtractor::ExtractBlended() {
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
         // other shots.
-        std::vector<int> second = FacesWithTexels(
-            all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
+        std::vector<int> second =
+            FacesWithTexels(all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
         // The other shots weigh 1e-5 each: a texel the best shots coloured
         // mostly keeps its colour whatever they add, and the pass leaves it.
         if (!second.empty()) {

@@ -72,9 +72,10 @@ bool HasWideRegisters();
 // operations in the same order as a row of RenderRows, so the same depths
 // and the same frame). Along a row the values are chains of subtractions,
 // each waiting for the last; four rows side by side keep them apart.
-__attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const double ey[3], const bool owns[3],
-                                                  const double z[3], int x0, int x1, std::uint32_t id,
-                                                  std::uint32_t* const ids[4], float* const depth[4]) {
+__attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const double ey[3],
+                                                  const bool owns[3], const double z[3], int x0, int x1,
+                                                  std::uint32_t id, std::uint32_t* const ids[4],
+                                                  float* const depth[4]) {
     __m256d e0 = _mm256_loadu_pd(e[0]), e1 = _mm256_loadu_pd(e[1]), e2 = _mm256_loadu_pd(e[2]);
     const __m256d step0 = _mm256_set1_pd(ey[0]), step1 = _mm256_set1_pd(ey[1]), step2 = _mm256_set1_pd(ey[2]);
     const __m256d za = _mm256_set1_pd(z[0]), zb = _mm256_set1_pd(z[1]), zd = _mm256_set1_pd(z[2]);
@@ -83,16 +84,17 @@ __attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const
     const __m256d notOwned0 = owns[0] ? zero : all, notOwned1 = owns[1] ? zero : all,
                   notOwned2 = owns[2] ? zero : all;
     for (int x = x0; x <= x1; ++x) {
-        const __m256d in = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_GE_OQ), _mm256_cmp_pd(e1, zero, _CMP_GE_OQ)),
-                                         _mm256_cmp_pd(e2, zero, _CMP_GE_OQ));
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_GE_OQ), _mm256_cmp_pd(e1, zero, _CMP_GE_OQ)),
+            _mm256_cmp_pd(e2, zero, _CMP_GE_OQ));
         const __m256d left =
             _mm256_or_pd(_mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_EQ_OQ), notOwned0),
                                       _mm256_and_pd(_mm256_cmp_pd(e1, zero, _CMP_EQ_OQ), notOwned1)),
                          _mm256_and_pd(_mm256_cmp_pd(e2, zero, _CMP_EQ_OQ), notOwned2));
         int drawn = _mm256_movemask_pd(_mm256_andnot_pd(left, in));
         if (drawn != 0) {
-            const __m256d d =
-                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(e0, za), _mm256_mul_pd(e1, zb)), _mm256_mul_pd(e2, zd));
+            const __m256d d = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(e0, za), _mm256_mul_pd(e1, zb)),
+                                            _mm256_mul_pd(e2, zd));
             alignas(16) float depths[4];
             _mm_store_ps(depths, _mm256_cvtpd_ps(d));
             for (; drawn != 0; drawn &= drawn - 1) {
@@ -114,7 +116,8 @@ __attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const
 __attribute__((target("avx2"))) bool AllIdsWide(const std::uint32_t* p, int n, std::uint32_t id) {
     const __m256i want = _mm256_set1_epi32(static_cast<int>(id));
     const auto same = [&](const std::uint32_t* q) __attribute__((target("avx2"))) {
-        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), want)) == -1;
+        return _mm256_movemask_epi8(
+                   _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), want)) == -1;
     };
     int k = 0;
     for (; k + 8 <= n; k += 8)
@@ -347,7 +350,8 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
                     for (int l = 0; l < 4; ++l) {
                         for (int k = 0; k < 3; ++k)
                             e[k][l] = s.start[k] + s.ex[k] * (y + l - s.y0);
-                        const std::size_t row = static_cast<std::size_t>(y + l) * static_cast<std::size_t>(width);
+                        const std::size_t row =
+                            static_cast<std::size_t>(y + l) * static_cast<std::size_t>(width);
                         ids[l] = frame.ids.data() + row;
                         depth[l] = m_depth.data() + row;
                     }
@@ -472,7 +476,8 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
                 const std::uint32_t id = frame.IdAt(left, top);
                 bool same = true;
                 for (int r = top; r < bottom && same; ++r)
-                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + left, right - left, id, wide);
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + left,
+                                  right - left, id, wide);
                 if (same)
                     frame.solid[static_cast<std::size_t>(by) * columns + bx] = id;
             }
@@ -482,7 +487,8 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
                 const std::uint32_t id = frame.IdAt(c0, r0);
                 bool same = id != 0;
                 for (int r = r0; r <= r1 && same; ++r)
-                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + c0, c1 - c0 + 1, id, wide);
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + c0,
+                                  c1 - c0 + 1, id, wide);
                 if (same)
                     frame.uniform[static_cast<std::size_t>(by) * columns + bx] = id;
             }

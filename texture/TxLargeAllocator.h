@@ -96,9 +96,7 @@ template <class T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 // writes them, once, instead of all on the one that grows the plane.
 template <class T> struct UnclearedAllocator : LargeAllocator<T> {
     static_assert(std::is_trivially_default_constructible_v<T>);
-    template <class U> struct rebind {
-        using other = UnclearedAllocator<U>;
-    };
+    template <class U> struct rebind { using other = UnclearedAllocator<U>; };
     UnclearedAllocator() = default;
     template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) {}
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }

@@ -578,11 +578,13 @@ TEST(FaceIdVisibility, EdgesThroughPixelCentresBelongToOneTriangle) {
     // Distance 2 and focal 128: a corner i steps from the centre lies 16 i
     // pixels from the principal point, all in exact arithmetic.
     const V3 centre(1.0, 1.0, 0.0), eye(1.0, 1.0, 2.0);
-    CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 128.0, 0.0, txtest::LookAt(eye, centre, V3(0, 1, 0)));
+    CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 128.0, 0.0,
+                               txtest::LookAt(eye, centre, V3(0, 1, 0)));
     camera.m_position = eye;
     txtest::TempFolder folder;
     CqvShot shot;
-    ASSERT_TRUE(txtest::MakeShot(shot, folder, "square.ppm", CqvImageT<CqvColor>(kWidth, kHeight, true), camera));
+    ASSERT_TRUE(
+        txtest::MakeShot(shot, folder, "square.ppm", CqvImageT<CqvColor>(kWidth, kHeight, true), camera));
     // The same grid with its faces in order and in reverse.
     txtest::MeshObject ordered, reversed;
     txtest::Grid(ordered, kCells, kCells, kStep);
@@ -638,7 +640,8 @@ TEST(FaceIdVisibility, BlocksAndDrawnFacesFollowTheIds) {
     for (const int width : {kWidth, kWidth - 3}) {
         for (const auto& shot : scene.shots) {
             ASSERT_TRUE(visibility.PrepareShot(shot.get(), width, kHeight, 0));
-            const auto* frame = dynamic_cast<const CtxFaceIdVisibility::Frame*>(visibility.GetBuffer(shot.get()));
+            const auto* frame =
+                dynamic_cast<const CtxFaceIdVisibility::Frame*>(visibility.GetBuffer(shot.get()));
             ASSERT_NE(frame, nullptr);
             constexpr int kBlock = 1 << CtxFaceIdVisibility::Frame::kBlockShift;
             const int columns = (width + kBlock - 1) / kBlock, rows = (kHeight + kBlock - 1) / kBlock;
@@ -660,7 +663,8 @@ TEST(FaceIdVisibility, BlocksAndDrawnFacesFollowTheIds) {
                     const int x1 = std::min(x0 + kBlock, width) - 1, y1 = std::min(y0 + kBlock, kHeight) - 1;
                     const std::uint32_t inner = only(x0, y0, x1, y1);
                     const std::uint32_t ring =
-                        only(std::max(x0 - 1, 0), std::max(y0 - 1, 0), std::min(x1 + 1, width - 1), std::min(y1 + 1, kHeight - 1));
+                        only(std::max(x0 - 1, 0), std::max(y0 - 1, 0), std::min(x1 + 1, width - 1),
+                             std::min(y1 + 1, kHeight - 1));
                     const std::size_t at = static_cast<std::size_t>(by * columns + bx);
                     wrong += frame->solid[at] != inner;
                     wrong += frame->uniform[at] != (ring == CtxFaceIdVisibility::Frame::kMixed ? 0u : ring);
