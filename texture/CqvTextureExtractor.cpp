@@ -753,6 +753,8 @@ private:
             rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
             slope[k] = m_y[n] - m_y[k];
         }
+        if (FillInRuns(row, rowTerm, slope))
+            return;
         std::size_t p = 0;
 #if defined(TX_WIDE_PATHS)
         if (HasWideRegisters())
@@ -760,6 +762,78 @@ private:
 #endif
         for (; p < m_points; ++p)
             row[p] = EdgeSigns(rowTerm, slope, m_x, double(m_minX + static_cast<int>(p)));
+    }
+
+    // Fill's signs found without working out every point's values: along a
+    // row an edge's value is a monotone function of the column (a rounded
+    // difference, product and difference each keep the order of their
+    // operands), so its sign changes at most twice, positive, zero and
+    // negative or the other way round. The places of the changes are found
+    // by bisection on the same expression, and the row is written in runs.
+    // False, with nothing to go on, where a value at either end of the row
+    // is no finite number.
+    bool FillInRuns(std::vector<unsigned char>& row, const double rowTerm[3], const double slope[3]) const {
+        const std::size_t points = m_points;
+        const auto value = [&](int k, std::size_t p) {
+            return rowTerm[k] - (double(m_minX + static_cast<int>(p)) - m_x[k]) * slope[k];
+        };
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(value(k, 0)) || !std::isfinite(value(k, points - 1)))
+                return false;
+        // The first point from which test holds, test holding on a tail.
+        const auto firstWhere = [&](int k, auto test) {
+            std::size_t low = 0, high = points;
+            while (low < high) {
+                const std::size_t mid = low + (high - low) / 2;
+                if (test(value(k, mid)))
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            return low;
+        };
+        // Per edge: the bits before its first change, between the two, and
+        // after the second.
+        std::size_t change[3][2];
+        unsigned before[3], after[3];
+        for (int k = 0; k < 3; ++k) {
+            const unsigned positive = 1u << (2 * k), negative = 1u << (2 * k + 1);
+            if (slope[k] > 0.0) {
+                // Falling: positive, then zero, then negative.
+                change[k][0] = firstWhere(k, [](double e) { return e <= 0.0; });
+                change[k][1] = firstWhere(k, [](double e) { return e < 0.0; });
+                before[k] = positive;
+                after[k] = negative;
+            } else if (slope[k] < 0.0) {
+                change[k][0] = firstWhere(k, [](double e) { return e >= 0.0; });
+                change[k][1] = firstWhere(k, [](double e) { return e > 0.0; });
+                before[k] = negative;
+                after[k] = positive;
+            } else {
+                const double e = value(k, 0);
+                change[k][0] = change[k][1] = points;
+                before[k] = (e > 0.0 ? positive : 0u) | (e < 0.0 ? negative : 0u);
+                after[k] = 0;
+            }
+        }
+        // The row in runs between the changes, each a byte written once.
+        std::size_t places[8] = {0, points};
+        int count = 2;
+        for (int k = 0; k < 3; ++k)
+            for (const std::size_t p : change[k])
+                places[count++] = p;
+        std::sort(places, places + count);
+        unsigned char* out = row.data();
+        for (int q = 0; q + 1 < count; ++q) {
+            const std::size_t from = places[q], to = places[q + 1];
+            if (from >= to)
+                continue;
+            unsigned bits = 0;
+            for (int k = 0; k < 3; ++k)
+                bits |= from < change[k][0] ? before[k] : from >= change[k][1] ? after[k] : 0u;
+            std::memset(out + from, static_cast<int>(bits), to - from);
+        }
+        return true;
     }
 
     double m_x[3] = {}, m_y[3] = {};
@@ -1406,11 +1480,14 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 }
 
 bool CqvTextureExtractor::PrepareImage() {
+    m_writeEmpty = false;
     if (m_image) {
         m_width = m_image->GetWidth();
         m_height = m_image->GetHeight();
     } else if (m_width > 0 && m_height > 0) {
-        m_image = new CqvImageT<CqvColor>(m_width, m_height, true);
+        // Not cleared here, on one thread: Normalise writes every texel.
+        m_image = new CqvImageT<CqvColor>(m_width, m_height, qvUnclearedPixels{});
+        m_writeEmpty = true;
     }
     return m_image && m_width > 0 && m_height > 0;
 }
@@ -1442,17 +1519,6 @@ std::uint16_t CqvTextureExtractor::NextPass() {
     return ++m_pass;
 }
 
-template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
-    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
-        for (std::size_t at = first; at < last; ++at)
-            if (settled(m_texels[at]))
-                m_marks[at] = kSettled;
-    });
-}
-
 namespace {
 
 // Whether a texel's colour, as Normalise gives it, stays the same whatever
@@ -1476,7 +1542,79 @@ bool ColourStays(const float (&sums)[3], float weight, int count, double w) {
     return true;
 }
 
+// ColourStays as a settling test, on a texel's four floats: its weight and
+// three sums.
+struct StaysTest {
+    int count;
+    double w;
+    bool operator()(const float* texel) const {
+        return ColourStays({texel[1], texel[2], texel[3]}, texel[0], count, w);
+    }
+};
+
+#if defined(TX_WIDE_PATHS)
+// ColourStays of four texels at once, bit l for texel l (AVX2 without fused
+// multiply-add: each lane the same operations in the same order as the
+// scalar test, so the same answers); -1 where a bound is no number, which
+// only the scalar test answers as it does.
+__attribute__((target("avx2"))) int ColourStaysWide(const float* texels, int count, double w) {
+    __m128 weight = _mm_loadu_ps(texels), s0 = _mm_loadu_ps(texels + 4), s1 = _mm_loadu_ps(texels + 8),
+           s2 = _mm_loadu_ps(texels + 12);
+    _MM_TRANSPOSE4_PS(weight, s0, s1, s2);
+    const int positive = _mm_movemask_ps(_mm_cmpgt_ps(weight, _mm_setzero_ps()));
+    if (positive == 0)
+        return 0;
+    const __m256d total = _mm256_cvtps_pd(weight);
+    const __m256d move = _mm256_div_pd(_mm256_set1_pd(255.0 * count * w), total);
+    const __m256d margin = _mm256_mul_pd(
+        _mm256_set1_pd(2.0), _mm256_add_pd(move, _mm256_mul_pd(_mm256_set1_pd((2.0 * count + 4.0) * 0x1p-24),
+                                                               _mm256_add_pd(_mm256_set1_pd(256.0), move))));
+    const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
+    int stays = positive, unordered = 0;
+    for (const __m128 sum : {s0, s1, s2}) {
+        const __m256d r = _mm256_div_pd(_mm256_cvtps_pd(sum), total);
+        const __m256d low = _mm256_sub_pd(r, margin), high = _mm256_add_pd(r, margin);
+        unordered |= _mm256_movemask_pd(_mm256_cmp_pd(low, high, _CMP_UNORD_Q));
+        const __m128i a = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(low, zero), top));
+        const __m128i b = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(high, zero), top));
+        stays &= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
+    }
+    return (unordered & positive) != 0 ? -1 : stays;
+}
+#endif
+
 } // namespace
+
+template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
+    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t first =
+            m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last =
+            m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        const float* texels = reinterpret_cast<const float*>(m_texels.get());
+        std::size_t at = first;
+#if defined(TX_WIDE_PATHS)
+        // Colours that stay, four texels at a time.
+        if constexpr (std::is_same_v<Test, StaysTest>)
+            if (HasWideRegisters())
+                for (; at + 4 <= last; at += 4) {
+                    int stays = ColourStaysWide(texels + 4 * at, settled.count, settled.w);
+                    if (stays < 0) {
+                        stays = 0;
+                        for (int l = 0; l < 4; ++l)
+                            stays |= settled(texels + 4 * (at + static_cast<std::size_t>(l))) ? 1 << l : 0;
+                    }
+                    for (; stays != 0; stays &= stays - 1)
+                        m_marks[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stays)))] =
+                            kSettled;
+                }
+#endif
+        for (; at < last; ++at)
+            if (settled(texels + 4 * at))
+                m_marks[at] = kSettled;
+    });
+}
 
 void CqvTextureExtractor::ReleasePlanes() {
     m_texels.reset();
@@ -1484,54 +1622,46 @@ void CqvTextureExtractor::ReleasePlanes() {
     m_texelCount = 0;
 }
 
-void CqvTextureExtractor::FillTexelBorders() {
+void CqvTextureExtractor::FillBorderRow(int j) {
     // FillBorders down the columns, then along the rows, then from the
     // texels only diagonally next to a coloured one for those neither
     // reached (a bilinear read at a chart's corner takes them too). Only
     // texels of weight 0 are written and only weighted ones read, so each
     // texel's colour is that of the last of the three that finds a source,
-    // and one pass tries them in the opposite order; rows fill
-    // independently, so workers take runs of them.
+    // and one pass tries them in the opposite order.
     const int width = m_width, height = m_height;
     const Texel* texels = m_texels.get();
     const auto weighted = [&](int c, int r) {
         return texels[static_cast<std::size_t>(r) * width + c].weight != 0.0f;
     };
     constexpr int kRadius = 2;
-    const int workers = std::clamp(height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const int first = static_cast<int>(static_cast<long long>(height) * t / workers);
-        const int last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
-        for (int j = first; j < last; ++j) {
-            const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
-            CqvColor* row = (*m_image)[height - 1 - j];
-            for (int i = 0; i < width; ++i) {
-                if (weighted(i, j))
-                    continue;
-                const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
-                bool found = false;
-                for (int c = c1; c >= c0 && !found; --c)
-                    if (c != i && weighted(c, j)) {
-                        row[i] = row[c];
-                        found = true;
-                    }
-                for (int r = r1; r >= r0 && !found; --r)
-                    if (r != j && weighted(i, r)) {
-                        row[i] = (*m_image)[height - 1 - r][i];
-                        found = true;
-                    }
-                for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
-                    if (found)
-                        break;
-                    const int c = i + di, r = j + dj;
-                    if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
-                        continue;
-                    row[i] = (*m_image)[height - 1 - r][c];
-                    found = true;
-                }
+    const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
+    CqvColor* row = (*m_image)[height - 1 - j];
+    for (int i = 0; i < width; ++i) {
+        if (weighted(i, j))
+            continue;
+        const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
+        bool found = false;
+        for (int c = c1; c >= c0 && !found; --c)
+            if (c != i && weighted(c, j)) {
+                row[i] = row[c];
+                found = true;
             }
+        for (int r = r1; r >= r0 && !found; --r)
+            if (r != j && weighted(i, r)) {
+                row[i] = (*m_image)[height - 1 - r][i];
+                found = true;
+            }
+        for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            if (found)
+                break;
+            const int c = i + di, r = j + dj;
+            if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
+                continue;
+            row[i] = (*m_image)[height - 1 - r][c];
+            found = true;
         }
-    });
+    }
 }
 
 void CqvTextureExtractor::CacheFaceKeys() {
@@ -1617,6 +1747,9 @@ std::size_t RowCells(const signed char* classes, std::size_t width, std::uint32_
     const __m128i steps = _mm_set_epi32(12, 8, 4, 0);
     for (; di + 16 <= width; di += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(classes + di));
+        // Half a face's bounds lie outside it, in long runs.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8(-1))) == 0xffff)
+            continue;
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())) != 0xffff) {
             for (std::size_t k = di; k < di + 16; ++k)
                 if (classes[k] >= 0)
@@ -1681,7 +1814,7 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     const TexelBounds& box = g.bounds;
     visit.wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
                  m_cells.size() >= (std::size_t(1) << 31);
-    tx::LargeVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
+    tx::UnclearedVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
     const std::size_t first = out.size();
     RowClassifier classifier;
     classifier.Start(g.x, g.y, box.minX, box.maxX);
@@ -1746,7 +1879,7 @@ void CqvTextureExtractor::ClassifyCells() {
             tasks.push_back({f, j, std::min(j + rows, g.bounds.maxY + 1)});
     }
     struct Run {
-        tx::LargeVector<std::uint32_t> cells;
+        tx::UnclearedVector<std::uint32_t> cells;
         std::vector<std::pair<int, std::int32_t>> counts; // face, cells, per task
     };
     std::vector<Run> runs(static_cast<std::size_t>(workers));
@@ -1768,7 +1901,6 @@ void CqvTextureExtractor::ClassifyCells() {
         run.counts.reserve(last - first);
         RowClassifier classifier;
         std::vector<signed char> classes;
-        std::vector<std::uint32_t> rowCells;
         for (std::size_t k = first; k < last; ++k) {
             const int f = tasks[k].face;
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
@@ -1776,33 +1908,48 @@ void CqvTextureExtractor::ClassifyCells() {
             const std::size_t before = run.cells.size();
             const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
             classes.resize(width);
-            rowCells.resize(width);
             classifier.Start(g.x, g.y, box.minX, box.maxX);
             for (int j = tasks[k].firstRow; j < tasks[k].lastRow; ++j) {
                 classifier.SetRow(j);
                 classifier.ClassifyAll(classes.data());
-                const std::size_t n =
-                    RowCells(classes.data(), width, PackCell(0, 0, j - box.minY), rowCells.data());
-                run.cells.insert(run.cells.end(), rowCells.begin(),
-                                 rowCells.begin() + static_cast<std::ptrdiff_t>(n));
+                // Straight into the run, within the room reserved for it.
+                const std::size_t at = run.cells.size();
+                run.cells.resize(at + width);
+                run.cells.resize(at + RowCells(classes.data(), width, PackCell(0, 0, j - box.minY),
+                                               run.cells.data() + at));
             }
             run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
         }
     };
     RunWorkers(workers, job);
-    for (const Run& run : runs) {
-        // Packed cells start below 2^31 and stay within the room reserved
-        // for every face; the rest are classified at their passes, a face
-        // whose first rows were appended among them.
-        if (m_cells.size() + run.cells.size() >= (std::size_t(1) << 31) ||
-            m_cells.size() + run.cells.size() > m_cells.capacity()) {
-            if (!run.counts.empty())
-                m_cellRanges[static_cast<std::size_t>(run.counts.front().first)] = CellRange();
+    // Packed cells start below 2^31 and stay within the room reserved for
+    // every face; the runs after the first that does not fit are
+    // classified at their passes, a face whose first rows were appended
+    // among them.
+    std::vector<std::size_t> starts(runs.size() + 1, m_cells.size());
+    std::size_t fitting = 0;
+    for (; fitting < runs.size(); ++fitting) {
+        const std::size_t end = starts[fitting] + runs[fitting].cells.size();
+        if (end >= (std::size_t(1) << 31) || end > m_cells.capacity()) {
+            if (!runs[fitting].counts.empty())
+                m_cellRanges[static_cast<std::size_t>(runs[fitting].counts.front().first)] = CellRange();
             break;
         }
-        std::size_t at = m_cells.size();
-        m_cells.insert(m_cells.end(), run.cells.begin(), run.cells.end());
-        for (const auto& [face, count] : run.counts) {
+        starts[fitting + 1] = end;
+    }
+    // Appended by the workers that classified them, each its own run: the
+    // list's fresh pages fault in on both threads, and no thread copies
+    // them all.
+    m_cells.resize(starts[fitting]);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t r = static_cast<std::size_t>(t);
+        if (r < fitting)
+            std::copy(runs[r].cells.begin(), runs[r].cells.end(),
+                      m_cells.begin() + static_cast<std::ptrdiff_t>(starts[r]));
+    });
+    for (std::size_t r = 0; r < fitting; ++r) {
+        std::size_t at = starts[r];
+        for (const auto& [face, count] : runs[r].counts) {
             CellRange& range = m_cellRanges[static_cast<std::size_t>(face)];
             if (range.count < 0)
                 range = {static_cast<std::uint32_t>(at), 0};
@@ -2461,7 +2608,7 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
         return 0;
     // Only the texels empty now take colours: the others are settled, so
     // that what this pass colours of one shot does not keep the next one out.
-    SettleTexels([](const Texel& texel) { return texel.weight != 0.0f; });
+    SettleTexels([](const float* texel) { return texel[0] != 0.0f; });
     std::vector<CqvVect3<double>> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : left)
         normals[static_cast<std::size_t>(f)] = m_faces[f]->GetNormal();
@@ -2511,42 +2658,92 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
 }
 
 void CqvTextureExtractor::Normalise() {
-    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) {
-        const int first = static_cast<int>(static_cast<long long>(m_height) * t / workers);
-        const int last = static_cast<int>(static_cast<long long>(m_height) * (t + 1) / workers);
-        for (int j = first; j < last; ++j) {
-            CqvColor* row = (*m_image)[m_height - 1 - j];
-            for (int i = 0; i < m_width; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                const Texel& texel = m_texels[at];
-                const float w = texel.weight;
-                if (w == 0.0f)
-                    continue;
-#if defined(__SSE2__)
-                // The texel's four numbers over its weight at once: the same
-                // quotients, clamped and truncated alike.
-                const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel.weight), _mm_set1_ps(w));
-                const __m128i levels =
-                    _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
-                const __m128i words = _mm_packs_epi32(levels, levels);
-                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-                row[i][0] = static_cast<unsigned char>(bytes >> 8);
-                row[i][1] = static_cast<unsigned char>(bytes >> 16);
-                row[i][2] = static_cast<unsigned char>(bytes >> 24);
-#else
-                const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
-                for (int k = 0; k < 3; ++k)
-                    row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
-#endif
+    // A row's borders read the texels and colours of the rows two above
+    // and below it, which only weighted texels give and filling never
+    // changes: each worker fills a row as soon as it has normalised its
+    // last, while they are in the cache, and the few rows whose window
+    // reaches into another worker's rows are filled once every worker is
+    // done. So the texel plane is swept once, and each row comes out as
+    // if normalised first and filled afterwards.
+    constexpr int kReach = 2;
+    const int width = m_width, height = m_height;
+    const bool writeEmpty = m_writeEmpty;
+    const Texel* const texels = m_texels.get();
+    const auto normalise = [&](int j) {
+        CqvColor* row = (*m_image)[height - 1 - j];
+        const Texel* texel = texels + static_cast<std::size_t>(j) * width;
+        for (int i = 0; i < width; ++i, ++texel) {
+            const float w = texel->weight;
+            if (w == 0.0f) {
+                if (writeEmpty)
+                    row[i][0] = row[i][1] = row[i][2] = 0;
+                continue;
             }
+#if defined(__SSE2__)
+            // The texel's four numbers over its weight at once: the same
+            // quotients, clamped and truncated alike.
+            const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel->weight), _mm_set1_ps(w));
+            const __m128i levels =
+                _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+            const __m128i words = _mm_packs_epi32(levels, levels);
+            const std::uint32_t bytes =
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+            row[i][0] = static_cast<unsigned char>(bytes >> 8);
+            row[i][1] = static_cast<unsigned char>(bytes >> 16);
+            row[i][2] = static_cast<unsigned char>(bytes >> 24);
+#else
+            const float sums[3] = {texel->sum0, texel->sum1, texel->sum2};
+            for (int k = 0; k < 3; ++k)
+                row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+#endif
         }
+    };
+    const int workers = std::clamp(height / 64, 1, m_threadCount);
+    const auto firstRow = [&](int t) {
+        return static_cast<int>(static_cast<long long>(height) * t / workers);
+    };
+    // Whether row r's window lies within rows first to last - 1.
+    const auto within = [&](int r, int first, int last) {
+        return std::max(r - kReach, 0) >= first && std::min(r + kReach, height - 1) < last;
+    };
+    RunWorkers(workers, [&](int t) {
+        const int first = firstRow(t), last = firstRow(t + 1);
+        for (int j = first; j < last; ++j) {
+            normalise(j);
+            // The row whose window ends with this one.
+            if (const int r = j - kReach; r >= first && within(r, first, last))
+                FillBorderRow(r);
+        }
+        // The last rows of the texture have shorter windows.
+        if (last == height)
+            for (int r = std::max(last - kReach, first); r < last; ++r)
+                if (within(r, first, last))
+                    FillBorderRow(r);
     });
+    for (int t = 0; t < workers; ++t) {
+        const int first = firstRow(t), last = firstRow(t + 1);
+        for (int r = first; r < std::min(first + kReach, last); ++r)
+            if (!within(r, first, last))
+                FillBorderRow(r);
+        for (int r = std::max(last - kReach, first + kReach); r < last; ++r)
+            if (!within(r, first, last))
+                FillBorderRow(r);
+    }
 }
 
 int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
+    // An image made uncleared is black where nothing was written, as one
+    // cleared at the start is, however the extraction ends.
+    struct Blank {
+        CqvTextureExtractor& extractor;
+        bool written = false;
+        ~Blank() {
+            if (!written && extractor.m_writeEmpty)
+                *extractor.m_image = CqvColor(0, 0, 0);
+        }
+    } blank{*this};
     CacheGeometry();
     ClassifyCells();
     ComputeVertexShotWeights();
@@ -2571,31 +2768,33 @@ int CqvTextureExtractor::ExtractBlended() {
         release();
         return -1;
     }
+    // The faces that may hold a texel no pass coloured: in the best-shot
+    // mode only those of the second pass, as every texel of the others
+    // weighs more than 1e-10 and passes only add weight.
+    std::vector<int> open = all;
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
         // other shots.
-        const std::vector<int> second = FacesWithTexels(
-            all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
+        std::vector<int> second =
+            FacesWithTexels(all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
         // The other shots weigh 1e-5 each: a texel the best shots coloured
         // mostly keeps its colour whatever they add, and the pass leaves it.
         if (!second.empty()) {
             const int shots = m_shots.GetCount();
-            SettleTexels([shots](const Texel& texel) {
-                return ColourStays({texel.sum0, texel.sum1, texel.sum2}, texel.weight, shots,
-                                   static_cast<double>(kSecondPassWeight));
-            });
+            SettleTexels(StaysTest{shots, static_cast<double>(kSecondPassWeight)});
         }
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;
         }
+        open = std::move(second);
     }
-    if (GatherEmptyTexels(all) != 0) {
+    if (GatherEmptyTexels(open) != 0) {
         release();
         return -1;
     }
     Normalise();
-    FillTexelBorders();
+    blank.written = true;
     release();
     return 0;
 }
@@ -2603,6 +2802,16 @@ int CqvTextureExtractor::ExtractBlended() {
 int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
+    // An image made uncleared is black where nothing was written, as one
+    // cleared at the start is, however the extraction ends.
+    struct Blank {
+        CqvTextureExtractor& extractor;
+        bool written = false;
+        ~Blank() {
+            if (!written && extractor.m_writeEmpty)
+                *extractor.m_image = CqvColor(0, 0, 0);
+        }
+    } blank{*this};
     CacheGeometry();
     ClassifyCells();
     if (m_visibility)
@@ -2617,7 +2826,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
         result = GatherEmptyTexels(all);
     if (result == 0) {
         Normalise();
-        FillTexelBorders();
+        blank.written = true;
     }
     ReleasePlanes();
     m_geometry.clear();

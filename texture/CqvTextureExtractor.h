@@ -139,10 +139,10 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    // FillBorders on the image with the texel plane's weights, vertically
-    // and then horizontally, then the texels only diagonally next to a
-    // coloured one.
-    void FillTexelBorders();
+    // FillBorders on row j of the image with the texel plane's weights,
+    // vertically and then horizontally, then the texels only diagonally
+    // next to a coloured one.
+    void FillBorderRow(int j);
     // FillBorders with the weight of texel j * width + i as weight(j * width + i).
     template <class Weight>
     static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
@@ -174,9 +174,13 @@ private:
     template <class FaceFilter, class TexelWeight, class Prepare>
     void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
                   TexelWeight weightOf, Prepare prepare);
+    // The image's colours from the texels' sums, its borders filled.
     void Normalise();
 
     CqvImageT<CqvColor>* m_image = nullptr;
+    // Whether the image was made here uncleared: Normalise then writes the
+    // texels no pass coloured too.
+    bool m_writeEmpty = false;
     int m_width = 0;
     int m_height = 0;
     CqvCollection<CqvTxShot_Itf*> m_shots;
@@ -239,7 +243,7 @@ private:
     // The texels of each face's bounds that are not outside it, classified
     // at the face's first shot pass and read by every later one: packed
     // class (2 bits), column and row offsets in the bounds (15 bits each).
-    tx::LargeVector<std::uint32_t> m_cells;
+    tx::UnclearedVector<std::uint32_t> m_cells;
     struct CellRange {
         std::uint32_t first = 0;
         std::int32_t count = -1; // -1: not classified yet
@@ -247,7 +251,7 @@ private:
     std::vector<CellRange> m_cellRanges;
     // Cells of faces whose bounds are too wide to pack, for one pass:
     // class, column, row.
-    tx::LargeVector<std::uint32_t> m_wideCells;
+    tx::UnclearedVector<std::uint32_t> m_wideCells;
     // A face a shot pass visits and where its cells are.
     struct Visit {
         int face = 0;

@@ -64,6 +64,83 @@ int CeilIndex(double v, int size) {
 // Coded frames of a large mesh take a few megabytes each.
 constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters();
+
+// One triangle's pixels x0 to x1 of four rows at once, row l's edge values
+// at x0 in e[k][l] (AVX2 without fused multiply-add: each lane the same
+// operations in the same order as a row of RenderRows, so the same depths
+// and the same frame). Along a row the values are chains of subtractions,
+// each waiting for the last; four rows side by side keep them apart.
+__attribute__((target("avx2"))) void DrawFourRows(const double (&e)[3][4], const double ey[3],
+                                                  const bool owns[3], const double z[3], int x0, int x1,
+                                                  std::uint32_t id, std::uint32_t* const ids[4],
+                                                  float* const depth[4]) {
+    __m256d e0 = _mm256_loadu_pd(e[0]), e1 = _mm256_loadu_pd(e[1]), e2 = _mm256_loadu_pd(e[2]);
+    const __m256d step0 = _mm256_set1_pd(ey[0]), step1 = _mm256_set1_pd(ey[1]), step2 = _mm256_set1_pd(ey[2]);
+    const __m256d za = _mm256_set1_pd(z[0]), zb = _mm256_set1_pd(z[1]), zd = _mm256_set1_pd(z[2]);
+    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    // A value of 0 on an edge a triangle does not own leaves the pixel.
+    const __m256d notOwned0 = owns[0] ? zero : all, notOwned1 = owns[1] ? zero : all,
+                  notOwned2 = owns[2] ? zero : all;
+    for (int x = x0; x <= x1; ++x) {
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_GE_OQ), _mm256_cmp_pd(e1, zero, _CMP_GE_OQ)),
+            _mm256_cmp_pd(e2, zero, _CMP_GE_OQ));
+        const __m256d left =
+            _mm256_or_pd(_mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(e0, zero, _CMP_EQ_OQ), notOwned0),
+                                      _mm256_and_pd(_mm256_cmp_pd(e1, zero, _CMP_EQ_OQ), notOwned1)),
+                         _mm256_and_pd(_mm256_cmp_pd(e2, zero, _CMP_EQ_OQ), notOwned2));
+        int drawn = _mm256_movemask_pd(_mm256_andnot_pd(left, in));
+        if (drawn != 0) {
+            const __m256d d = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(e0, za), _mm256_mul_pd(e1, zb)),
+                                            _mm256_mul_pd(e2, zd));
+            alignas(16) float depths[4];
+            _mm_store_ps(depths, _mm256_cvtpd_ps(d));
+            for (; drawn != 0; drawn &= drawn - 1) {
+                const int l = __builtin_ctz(static_cast<unsigned>(drawn));
+                // Nearer wins; an equal depth keeps the face drawn first.
+                if (depths[l] > depth[l][x]) {
+                    depth[l][x] = depths[l];
+                    ids[l][x] = id;
+                }
+            }
+        }
+        e0 = _mm256_sub_pd(e0, step0);
+        e1 = _mm256_sub_pd(e1, step1);
+        e2 = _mm256_sub_pd(e2, step2);
+    }
+}
+
+// Whether the n ids from p are all id, eight at a time.
+__attribute__((target("avx2"))) bool AllIdsWide(const std::uint32_t* p, int n, std::uint32_t id) {
+    const __m256i want = _mm256_set1_epi32(static_cast<int>(id));
+    const auto same = [&](const std::uint32_t* q) __attribute__((target("avx2"))) {
+        return _mm256_movemask_epi8(
+                   _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), want)) == -1;
+    };
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+        if (!same(p + k))
+            return false;
+    // The last eight again, overlapping those done.
+    return k == n || same(p + n - 8);
+}
+#endif
+
+// Whether the n ids from p are all id.
+bool AllIds(const std::uint32_t* p, int n, std::uint32_t id, bool wide) {
+#if defined(TX_WIDE_PATHS)
+    if (wide && n >= 8)
+        return AllIdsWide(p, n, id);
+#endif
+    (void)wide;
+    for (int k = 0; k < n; ++k)
+        if (p[k] != id)
+            return false;
+    return true;
+}
+
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
@@ -151,7 +228,9 @@ CtxFaceIdVisibility::View CtxFaceIdVisibility::ViewOf(CqvShot* shot, int width, 
 
 void CtxFaceIdVisibility::Render(Frame& frame) {
     const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    // Sized here, cleared by the workers row by row.
+    // Sized here without clearing: the workers clear their own rows, so
+    // each fresh page is faulted in and cleared once, on the thread that
+    // draws it.
     frame.ids.resize(size);
     frame.faceList = &m_faceList;
     m_depth.resize(size);
@@ -253,12 +332,34 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
             std::fill_n(m_depth.data() + row, frame.width, 0.0f);
         }
     const int width = frame.width;
+#if defined(TX_WIDE_PATHS)
+    const bool wide = HasWideRegisters();
+#endif
     for (const std::vector<ScreenTriangle>& run : m_screen)
         for (const ScreenTriangle& s : run) {
             const double za = s.z[0], zb = s.z[1], zd = s.z[2];
             for (int y = s.y0; y <= s.y1; ++y) {
                 if (!mine(y))
                     continue;
+#if defined(TX_WIDE_PATHS)
+                // Four rows of one block at once.
+                if (wide && y + 3 <= s.y1 && (y >> kBlockShift) == ((y + 3) >> kBlockShift)) {
+                    double e[3][4];
+                    std::uint32_t* ids[4];
+                    float* depth[4];
+                    for (int l = 0; l < 4; ++l) {
+                        for (int k = 0; k < 3; ++k)
+                            e[k][l] = s.start[k] + s.ex[k] * (y + l - s.y0);
+                        const std::size_t row =
+                            static_cast<std::size_t>(y + l) * static_cast<std::size_t>(width);
+                        ids[l] = frame.ids.data() + row;
+                        depth[l] = m_depth.data() + row;
+                    }
+                    DrawFourRows(e, s.ey, s.owns, s.z, s.x0, s.x1, s.id, ids, depth);
+                    y += 3;
+                    continue;
+                }
+#endif
                 double e0 = s.start[0] + s.ex[0] * (y - s.y0), e1 = s.start[1] + s.ex[1] * (y - s.y0),
                        e2 = s.start[2] + s.ex[2] * (y - s.y0);
                 const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -321,38 +422,12 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
         ComputeUniformBlocks(*frame);
-        MarkDrawn(*frame);
     }
     ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
-}
-
-void CtxFaceIdVisibility::MarkDrawn(Frame& frame) const {
-    // Workers look at runs of rows, each into a list of its own.
-    const int workers = std::clamp(frame.height / 64, 1, m_threadCount);
-    std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
-    const std::size_t size = frame.ids.size();
-    RunWorkers(workers, [&](int t) {
-        std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
-        mine.assign(frame.drawn.size(), 0);
-        const std::size_t first = size * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = size * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
-        // Faces cover runs of pixels: only a change of id is marked.
-        const std::uint32_t* ids = frame.ids.data();
-        std::uint32_t previous = UINT32_MAX;
-        for (std::size_t at = first; at < last; ++at)
-            if (const std::uint32_t id = ids[at]; id != previous) {
-                previous = id;
-                if (id < mine.size())
-                    mine[id] = 1;
-            }
-    });
-    for (const std::vector<unsigned char>& mine : drawn)
-        for (std::size_t id = 0; id < mine.size(); ++id)
-            frame.drawn[id] |= mine[id];
 }
 
 void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
@@ -362,19 +437,47 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
     frame.blockColumns = columns;
     frame.uniform.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
     frame.solid.assign(frame.uniform.size(), Frame::kMixed);
-    const auto job = [&](int t, int workers) {
+    const int workers = std::clamp(rows / 8, 1, m_threadCount);
+    // The faces drawn, per worker into a list of its own, from the rows of
+    // its blocks while the blocks' tests have them in the cache.
+    std::vector<std::vector<unsigned char>> drawn(static_cast<std::size_t>(workers));
+#if defined(TX_WIDE_PATHS)
+    const bool wide = HasWideRegisters();
+#else
+    const bool wide = false;
+#endif
+    const auto job = [&](int t) {
+        std::vector<unsigned char>& mine = drawn[static_cast<std::size_t>(t)];
+        mine.assign(frame.drawn.size(), 0);
         for (int by = t; by < rows; by += workers) {
             // The blocks themselves, ring left out.
             const int top = by * kBlock, bottom = std::min(top + kBlock, frame.height);
+            {
+                // Faces cover runs of pixels: only a change of id is marked.
+                const std::uint32_t* ids = frame.ids.data() + static_cast<std::size_t>(top) * frame.width;
+                const std::size_t count = static_cast<std::size_t>(bottom - top) * frame.width;
+                std::uint32_t previous = UINT32_MAX;
+                for (std::size_t at = 0; at < count;) {
+                    // Eight at once along a run.
+                    if (at + 8 <= count && AllIds(ids + at, 8, previous, wide)) {
+                        at += 8;
+                        continue;
+                    }
+                    if (const std::uint32_t id = ids[at]; id != previous) {
+                        previous = id;
+                        if (id < mine.size())
+                            mine[id] = 1;
+                    }
+                    ++at;
+                }
+            }
             for (int bx = 0; bx < columns; ++bx) {
                 const int left = bx * kBlock, right = std::min(left + kBlock, frame.width);
                 const std::uint32_t id = frame.IdAt(left, top);
                 bool same = true;
-                for (int r = top; r < bottom && same; ++r) {
-                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
-                    for (int c = left; c < right && same; ++c)
-                        same = row[c] == id;
-                }
+                for (int r = top; r < bottom && same; ++r)
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + left,
+                                  right - left, id, wide);
                 if (same)
                     frame.solid[static_cast<std::size_t>(by) * columns + bx] = id;
             }
@@ -383,18 +486,18 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
                 const int c0 = std::max(bx * kBlock - 1, 0), c1 = std::min(bx * kBlock + kBlock, frame.width - 1);
                 const std::uint32_t id = frame.IdAt(c0, r0);
                 bool same = id != 0;
-                for (int r = r0; r <= r1 && same; ++r) {
-                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
-                    for (int c = c0; c <= c1 && same; ++c)
-                        same = row[c] == id;
-                }
+                for (int r = r0; r <= r1 && same; ++r)
+                    same = AllIds(frame.ids.data() + static_cast<std::size_t>(r) * frame.width + c0,
+                                  c1 - c0 + 1, id, wide);
                 if (same)
                     frame.uniform[static_cast<std::size_t>(by) * columns + bx] = id;
             }
         }
     };
-    const int workers = std::clamp(rows / 8, 1, m_threadCount);
-    RunWorkers(workers, [&](int t) { job(t, workers); });
+    RunWorkers(workers, job);
+    for (const std::vector<unsigned char>& mine : drawn)
+        for (std::size_t id = 0; id < mine.size(); ++id)
+            frame.drawn[id] |= mine[id];
 }
 
 void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {

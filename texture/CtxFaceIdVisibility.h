@@ -98,7 +98,7 @@ public:
     public:
         int width = 0, height = 0;
         View view;
-        tx::LargeVector<std::uint32_t> ids;
+        tx::UnclearedVector<std::uint32_t> ids;
         // Per face, in id order, its plane in camera coordinates (see
         // tx::PlaneOf).
         std::vector<double> planes;
@@ -166,7 +166,7 @@ private:
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     bool m_neighbourBand = true;
-    tx::LargeVector<float> m_depth;
+    tx::UnclearedVector<float> m_depth;
     // Per worker of a rendering, its run of set-up triangles in order.
     std::vector<std::vector<ScreenTriangle>> m_screen;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
@@ -181,10 +181,9 @@ private:
         std::vector<std::size_t> blocks;
         std::vector<std::uint32_t> uniform, solid;
     };
-    // The frame's uniform blocks, from its ids.
+    // The frame's uniform blocks, from its ids, and in its drawn list every
+    // face some pixel shows.
     void ComputeUniformBlocks(Frame& frame) const;
-    // Marks in the frame's drawn list every face some pixel shows.
-    void MarkDrawn(Frame& frame) const;
     void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for

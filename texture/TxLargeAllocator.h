@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -87,5 +89,22 @@ template <class T> struct LargeAllocator {
 };
 
 template <class T> using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+// The same, except that growing leaves new elements as memory holds them
+// rather than zeroing them: for planes that their users write in full on
+// several threads, where fresh pages then fault in on the thread that
+// writes them, once, instead of all on the one that grows the plane.
+template <class T> struct UnclearedAllocator : LargeAllocator<T> {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    template <class U> struct rebind { using other = UnclearedAllocator<U>; };
+    UnclearedAllocator() = default;
+    template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <class T> using UnclearedVector = std::vector<T, UnclearedAllocator<T>>;
 
 } // namespace tx

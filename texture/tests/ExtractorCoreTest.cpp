@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -376,6 +377,59 @@ TEST(ExtractorCore, BlackSamplesCountAsOneAndUnreachedTexelsKeepTheirColour) {
         EXPECT_EQ(image[0][15].blue, 9) << mode;
     }
     EXPECT_EQ(extractor.GetImage(), &image);
+}
+
+// An image the extractor makes itself is black wherever no pass colours a
+// texel, also when its memory held other pixels before, and wholly black
+// when the extraction is cancelled.
+TEST(ExtractorCore, AnImageMadeByTheExtractorIsBlackWhereNothingIsColoured) {
+    struct Cancelling : X {
+        bool cancel = false;
+        bool ContinueOrCancel() override { return !cancel; }
+    };
+    // Freed blocks of the image's size, full of another colour, for the
+    // image to be made in.
+    const auto dirty = [] {
+        constexpr std::size_t kRowBytes = (16 * 3 + 3) / 4 * 4;
+        std::vector<void*> blocks;
+        for (int k = 0; k < 8; ++k) {
+            blocks.push_back(std::malloc(kRowBytes * 16));
+            std::memset(blocks.back(), 0xa5, kRowBytes * 16);
+        }
+        for (void* block : blocks)
+            std::free(block);
+    };
+    Square square;
+    FakeShot shot(CqvVect3<double>(2, 2, 10), 100);
+    shot.colour = [](const CqvVect2<double>&) { return CqvRGBA(40, 50, 60, 255); };
+    CqvCollection<CqvTxShot_Itf*> shots;
+    shots.Add(&shot);
+    for (const bool cancel : {false, true})
+        for (int mode : {0, 1, 2}) {
+            Cancelling extractor;
+            extractor.cancel = cancel;
+            extractor.SetShots(shots);
+            extractor.SetFaces(square.faces);
+            extractor.SetSize(16, 16);
+            extractor.SetShotMode(mode);
+            dirty();
+            const int result = mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended();
+            EXPECT_EQ(result, cancel ? -1 : 0) << mode;
+            const std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
+            ASSERT_NE(image, nullptr);
+            int black = 0, coloured = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const CqvColor& c = (*image)[y][x];
+                    // The shot's colour, give or take the rounding of the sums.
+                    const auto near = [](int v, int want) { return std::abs(v - want) <= 1; };
+                    black += c.red == 0 && c.green == 0 && c.blue == 0;
+                    coloured += near(c.red, 40) && near(c.green, 50) && near(c.blue, 60);
+                }
+            EXPECT_EQ(black + coloured, 16 * 16) << "mode " << mode << (cancel ? ", cancelled" : "");
+            EXPECT_EQ(coloured > 0, !cancel) << mode;
+            EXPECT_EQ((*image)[0][15].red, 0) << mode;
+        }
 }
 
 } // namespace

@@ -567,6 +567,124 @@ TEST(FaceIdVisibility, FramesAreTheSameForEveryThreadCount) {
     }
 }
 
+// A grid seen square on, its corners on pixel centres: every edge runs
+// through pixels exactly, and which triangle draws such a pixel is the
+// edge's owner's, not the one drawn first. The grid covers its square in
+// pixels once, half open, whatever the order of its faces, on any number
+// of threads (rows drawn a few at a time or one by one).
+TEST(FaceIdVisibility, EdgesThroughPixelCentresBelongToOneTriangle) {
+    constexpr int kCells = 8, kCellPixels = 16;
+    constexpr double kStep = 0.25;
+    // Distance 2 and focal 128: a corner i steps from the centre lies 16 i
+    // pixels from the principal point, all in exact arithmetic.
+    const V3 centre(1.0, 1.0, 0.0), eye(1.0, 1.0, 2.0);
+    CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 128.0, 0.0,
+                               txtest::LookAt(eye, centre, V3(0, 1, 0)));
+    camera.m_position = eye;
+    txtest::TempFolder folder;
+    CqvShot shot;
+    ASSERT_TRUE(
+        txtest::MakeShot(shot, folder, "square.ppm", CqvImageT<CqvColor>(kWidth, kHeight, true), camera));
+    // The same grid with its faces in order and in reverse.
+    txtest::MeshObject ordered, reversed;
+    txtest::Grid(ordered, kCells, kCells, kStep);
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i)
+            reversed.Vertex(i * kStep, j * kStep, 0.0);
+    for (int f = kCells * kCells; f-- > 0;) {
+        const int a = (f / kCells) * (kCells + 1) + f % kCells;
+        reversed.Face({a, a + 1, a + kCells + 2, a + kCells + 1});
+    }
+    // Per pixel the grid cell drawn there, -1 for none.
+    const auto cells = [&](txtest::MeshObject& mesh, bool backwards, int threads) {
+        CtxFaceIdVisibility visibility({&mesh.object});
+        visibility.SetThreadCount(threads);
+        std::vector<int> out;
+        if (!visibility.PrepareShot(&shot, kWidth, kHeight, 0))
+            return out;
+        std::map<const CqvFace*, int> index;
+        CqvEntityList<CqvFace>& faces = mesh.object.GetFaces();
+        for (int f = 0; f < faces.GetCount(); ++f)
+            index[faces[f]] = backwards ? faces.GetCount() - 1 - f : f;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const CqvFace* face = visibility.GetFaceAt(&shot, x, y);
+                out.push_back(face != nullptr ? index.at(face) : -1);
+            }
+        return out;
+    };
+    const std::vector<int> one = cells(ordered, false, 1);
+    ASSERT_EQ(one.size(), static_cast<std::size_t>(kWidth * kHeight));
+    int drawn = 0;
+    for (const int c : one)
+        drawn += c >= 0;
+    EXPECT_EQ(drawn, kCells * kCellPixels * kCells * kCellPixels);
+    for (const int threads : {1, 2, 3})
+        for (const bool backwards : {false, true}) {
+            const std::vector<int> other = cells(backwards ? reversed : ordered, backwards, threads);
+            int differ = 0;
+            for (std::size_t k = 0; k < one.size() && k < other.size(); ++k)
+                differ += other[k] != one[k];
+            EXPECT_EQ(other.size(), one.size());
+            EXPECT_EQ(differ, 0) << threads << " threads, faces " << (backwards ? "reversed" : "in order");
+        }
+}
+
+// A frame's blocks and drawn faces, as the frame's ids give them pixel by
+// pixel: the blocks of one id with their ring, the blocks of one id, and
+// the faces some pixel shows, at the frame's edges and inside it.
+TEST(FaceIdVisibility, BlocksAndDrawnFacesFollowTheIds) {
+    Scene scene;
+    CtxFaceIdVisibility visibility(scene.Objects());
+    // A width that leaves a partial column of blocks.
+    for (const int width : {kWidth, kWidth - 3}) {
+        for (const auto& shot : scene.shots) {
+            ASSERT_TRUE(visibility.PrepareShot(shot.get(), width, kHeight, 0));
+            const auto* frame =
+                dynamic_cast<const CtxFaceIdVisibility::Frame*>(visibility.GetBuffer(shot.get()));
+            ASSERT_NE(frame, nullptr);
+            constexpr int kBlock = 1 << CtxFaceIdVisibility::Frame::kBlockShift;
+            const int columns = (width + kBlock - 1) / kBlock, rows = (kHeight + kBlock - 1) / kBlock;
+            ASSERT_EQ(frame->uniform.size(), static_cast<std::size_t>(columns * rows));
+            ASSERT_EQ(frame->solid.size(), frame->uniform.size());
+            // Every id in the rectangle, or none.
+            const auto only = [&](int x0, int y0, int x1, int y1) -> std::uint32_t {
+                const std::uint32_t id = frame->IdAt(x0, y0);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (frame->IdAt(x, y) != id)
+                            return CtxFaceIdVisibility::Frame::kMixed;
+                return id;
+            };
+            int wrong = 0, uniform = 0, solid = 0;
+            for (int by = 0; by < rows; ++by)
+                for (int bx = 0; bx < columns; ++bx) {
+                    const int x0 = bx * kBlock, y0 = by * kBlock;
+                    const int x1 = std::min(x0 + kBlock, width) - 1, y1 = std::min(y0 + kBlock, kHeight) - 1;
+                    const std::uint32_t inner = only(x0, y0, x1, y1);
+                    const std::uint32_t ring =
+                        only(std::max(x0 - 1, 0), std::max(y0 - 1, 0), std::min(x1 + 1, width - 1),
+                             std::min(y1 + 1, kHeight - 1));
+                    const std::size_t at = static_cast<std::size_t>(by * columns + bx);
+                    wrong += frame->solid[at] != inner;
+                    wrong += frame->uniform[at] != (ring == CtxFaceIdVisibility::Frame::kMixed ? 0u : ring);
+                    uniform += frame->uniform[at] != 0;
+                    solid += inner != CtxFaceIdVisibility::Frame::kMixed;
+                }
+            EXPECT_EQ(wrong, 0) << "width " << width;
+            EXPECT_GT(uniform, 0);
+            EXPECT_LT(solid, columns * rows);
+            std::vector<unsigned char> drawn(frame->drawn.size(), 0);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (frame->IdAt(x, y) < drawn.size())
+                        drawn[frame->IdAt(x, y)] = 1;
+            EXPECT_EQ(frame->drawn, drawn) << "width " << width;
+            EXPECT_TRUE(visibility.ReleaseShot(shot.get()));
+        }
+    }
+}
+
 // The visibility pass of the extractor asks the frames from several threads
 // on a large patch: every point's and face's projections as one thread's.
 TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {

@@ -88,4 +88,43 @@ TEST(TexelRowClassifier, LongRowsAnswerAsClassifyTexel) {
     EXPECT_GT(border, 1000);
 }
 
+// Rows of thousands of texels, the bounds a little wider than the faces or
+// cutting them: an edge's sign may change at the first or last grid point
+// of the row, stay zero along a grid line, or never change.
+TEST(TexelRowClassifier, RowsOfThousandsOfTexelsAnswerAsClassifyTexel) {
+    struct Case {
+        double x[3], y[3];
+        int minX, maxX;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.0, 2051.0, 0.0}, {0.0, 2051.0, 2051.0}, 0, 2050, "a square's half, edges through its corners"},
+        {{0.0, 2051.0, 2051.0}, {0.0, 0.0, 2051.0}, 0, 2050, "the other half"},
+        {{-0.5, 2300.5, 1200.0}, {3.0, 3.0, 9.0}, -1, 2300, "a horizontal edge on no grid line"},
+        {{17.0, 17.0, 2000.0}, {0.0, 12.0, 6.0}, 16, 2001, "a vertical edge on a grid column"},
+        {{-40.0, 2100.0, -39.5}, {1.0, 2.0, 11.0}, -3, 2095, "bounds cutting the face at both ends"},
+        {{5.25, 1805.75, 1805.75}, {10.0, 0.0, 12.0}, 4, 1807, "a falling edge and a vertical one"},
+        {{1000.0, 1000.0, 1000.0}, {0.0, 5.0, 10.0}, 990, 1010, "degenerate, along a grid column"},
+    };
+    std::vector<int> row;
+    int inside = 0, border = 0;
+    for (const Case& c : cases)
+        for (int j = -1; j <= 13; ++j) {
+            X::ClassifyRow(j, c.minX, c.maxX, c.x, c.y, row);
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(c.maxX - c.minX + 1)) << c.what;
+            int wrong = 0, first = 0;
+            for (int i = c.minX; i <= c.maxX; ++i) {
+                const int expected = X::ClassifyTexel(i, j, c.x, c.y);
+                if (row[static_cast<std::size_t>(i - c.minX)] != expected && wrong++ == 0)
+                    first = i;
+                inside += expected == 0;
+                border += expected > 0;
+            }
+            EXPECT_EQ(wrong, 0) << c.what << ", row " << j << ", first at texel " << first;
+        }
+    // The table reaches every class.
+    EXPECT_GT(inside, 10000);
+    EXPECT_GT(border, 100);
+}
+
 } // namespace
