@@ -10,12 +10,12 @@ namespace tx {
 
 namespace {
 
-double Length(const CqvVect3<double>& v) {
+double RecordLength(const CqvVect3<double>& v) {
     return std::sqrt(v.Dot(v));
 }
 
 #if defined(TX_RECORDS_WIDE)
-bool HasAvx2() {
+bool HasRecordRegisters() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
@@ -60,11 +60,17 @@ __attribute__((target("avx2"))) void BlendedNormalsWide(const FaceNormals& norma
         out[l] = CqvVect3<double>(bx[l], by[l], bz[l]);
 }
 
+// lo + hi x.
+__attribute__((target("avx2"), always_inline)) inline __m256d Pair(double lo, double hi, __m256d x) {
+    return _mm256_add_pd(_mm256_set1_pd(lo), _mm256_mul_pd(_mm256_set1_pd(hi), x));
+}
+
 // e^a for a in [-60, 0]: a = k ln 2 + t with |t| <= ln 2 / 2 (ln 2 in two
 // parts, k ln2Hi exact for |k| < 2^20), e^t by its Taylor polynomial to
 // t^12 (remainder below 3.4e-16 of e^t), times 2^k (no subnormals: k >= -87).
-// Horner's steps with |t| < 0.35 and the reduction add below 6e-16, so
-// within kExpBound of e^a.
+// The polynomial's roundings with |t| < 0.35 (each sum's terms shrink by
+// |t| or more) and the reduction add below 1.2e-15, so within kExpBound
+// of e^a.
 __attribute__((target("avx2"), always_inline)) inline __m256d Exp4(__m256d a) {
     constexpr double kLog2e = 1.4426950408889634, kLn2Hi = 6.93147180369123816490e-01,
                      kLn2Lo = 1.90821492927058770002e-10;
@@ -72,22 +78,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Exp4(__m256d a) {
         _mm256_round_pd(_mm256_mul_pd(a, _mm256_set1_pd(kLog2e)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d t = _mm256_sub_pd(_mm256_sub_pd(a, _mm256_mul_pd(k, _mm256_set1_pd(kLn2Hi))),
                                     _mm256_mul_pd(k, _mm256_set1_pd(kLn2Lo)));
-    constexpr double kInverseFactorial[13] = {1.0,
-                                              1.0,
-                                              1.0 / 2,
-                                              1.0 / 6,
-                                              1.0 / 24,
-                                              1.0 / 120,
-                                              1.0 / 720,
-                                              1.0 / 5040,
-                                              1.0 / 40320,
-                                              1.0 / 362880,
-                                              1.0 / 3628800,
-                                              1.0 / 39916800,
-                                              1.0 / 479001600};
-    __m256d s = _mm256_set1_pd(kInverseFactorial[12]);
-    for (int i = 11; i >= 0; --i)
-        s = _mm256_add_pd(_mm256_mul_pd(s, t), _mm256_set1_pd(kInverseFactorial[i]));
+    // Estrin's scheme: shorter chains than Horner's, the same bound.
+    const __m256d t2 = _mm256_mul_pd(t, t), t4 = _mm256_mul_pd(t2, t2), t8 = _mm256_mul_pd(t4, t4);
+    const __m256d p01 = Pair(1.0, 1.0, t), p23 = Pair(1.0 / 2, 1.0 / 6, t), p45 = Pair(1.0 / 24, 1.0 / 120, t),
+                  p67 = Pair(1.0 / 720, 1.0 / 5040, t), p89 = Pair(1.0 / 40320, 1.0 / 362880, t),
+                  pAB = Pair(1.0 / 3628800, 1.0 / 39916800, t);
+    const __m256d p03 = _mm256_add_pd(p01, _mm256_mul_pd(p23, t2)), p47 = _mm256_add_pd(p45, _mm256_mul_pd(p67, t2));
+    const __m256d p8B = _mm256_add_pd(p89, _mm256_mul_pd(pAB, t2));
+    const __m256d p8C = _mm256_add_pd(p8B, _mm256_mul_pd(_mm256_set1_pd(1.0 / 479001600), t4));
+    const __m256d s = _mm256_add_pd(_mm256_add_pd(p03, _mm256_mul_pd(p47, t4)), _mm256_mul_pd(p8C, t8));
     const __m256i exponent = _mm256_slli_epi64(
         _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(k)), _mm256_set1_epi64x(1023)), 52);
     return _mm256_mul_pd(s, _mm256_castsi256_pd(exponent));
@@ -262,7 +261,7 @@ __attribute__((target("avx2"))) void ExpWideAvx2(const double* a, double* out) {
 CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1, double c2) {
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
-    const double length = Length(n);
+    const double length = RecordLength(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     return n * 0.8 + nf * 0.2;
 }
@@ -271,7 +270,7 @@ void BlendedNormals(const FaceNormals& normals, const double* c0, const double* 
                     CqvVect3<double>* out) {
     int k = 0;
 #if defined(TX_RECORDS_WIDE)
-    if (HasAvx2())
+    if (HasRecordRegisters())
         for (; k + 4 <= count; k += 4)
             BlendedNormalsWide(normals, c0 + k, c1 + k, c2 + k, out + k);
 #endif
@@ -281,7 +280,7 @@ void BlendedNormals(const FaceNormals& normals, const double* c0, const double* 
 
 bool HasWideTexelCodes() {
 #if defined(TX_RECORDS_WIDE)
-    return HasAvx2();
+    return HasRecordRegisters();
 #else
     return false;
 #endif
@@ -290,7 +289,7 @@ bool HasWideTexelCodes() {
 unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0, const double* c1,
                         const double* c2, const CqvVect3<double>* p, double sigma, double zero, unsigned char* codes) {
 #if defined(TX_RECORDS_WIDE)
-    if (!HasAvx2() || !(sigma > 0.0) || shots.count < 0 || shots.count > RecordShots::kMaxShots)
+    if (!HasRecordRegisters() || !(sigma > 0.0) || shots.count < 0 || shots.count > RecordShots::kMaxShots)
         return 0;
     return CodesWide(shots, normals, c0, c1, c2, p, sigma, zero, codes);
 #else
@@ -301,7 +300,7 @@ unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, co
 
 void ExpWide(const double* a, double* out) {
 #if defined(TX_RECORDS_WIDE)
-    if (HasAvx2()) {
+    if (HasRecordRegisters()) {
         ExpWideAvx2(a, out);
         return;
     }
