@@ -1,6 +1,7 @@
 #include "texture/TxTexelRecords.h"
 
 #include <cmath>
+#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TX_RECORDS_WIDE 1
@@ -97,22 +98,37 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Abs4(__m256d v) {
 }
 
 // How far the fast values may lie from the exact path's, and what is taken
-// for a tie.
+// for a tie (u = 2^-53).
 //
-// The raw weights, their sum and smallest, the normalised weights n and the
-// exponents a = -r^2 / 2, r = (1 - n) / sigma, are the exact path's bits
-// (same operations, same order). With the exponential (kExpBound) and the
-// exact path's (1 ulp) each sharpened value v' lies within 2.5e-15 of v
-// relatively; the totals of at most 65 positive terms, summed in different
-// orders, within 1.5e-14 more of each other; quotient, reciprocal and the
-// product by 1000 add 5 ulps. So x' = 1000 v' / total' and the exact path's
-// x = 1000 v / total differ by less than 2.1e-14 x, below 3e-11 for
-// x <= 1000: digits are taken where no change lies within kDigitMargin.
-constexpr double kDigitMargin = 1e-8;
-// Two entries of the exact path tie (equal weights, normalised weights,
-// sharpened values or shares) only where their exponents lie within 7e-16
-// of each other (exp within an ulp, the quotients rounded alike).
+// The raw weights, their sum and smallest are the exact path's bits (same
+// operations, same order). The normalised weights n' come from a product by
+// the reciprocal, within 3u n of the exact path's n; r' = (1 - n') times
+// 1 / sigma within 6u / sigma of r = (1 - n) / sigma; so the exponents
+// a' = -r'^2 / 2 (|r| <= 11 where |a| <= 60) lie within
+// ExponentBound(sigma) = (66 / sigma + 120) u of the exact path's a.
+//
+// Ties: two entries of the exact path tie (equal weights, normalised
+// weights, sharpened values or shares) only where their exponents lie
+// within 7e-16 of each other (exp within an ulp, the quotients rounded
+// alike), so where a' lie within 2 ExponentBound + 7e-16. The smallest
+// negative weight's n = 1e-10 / denominator lies that near the shots behind
+// the face's 0 for large denominators: its exponent is worked out exactly
+// and held to the tight 7e-16 (kTieMargin) against theirs.
+//
+// Digits: with the exponential (kExpBound) and the exact path's (1 ulp) each
+// sharpened value v' lies within ExponentBound + 2.5e-15 of v relatively;
+// the totals of at most 65 positive terms, summed in different orders,
+// within 1.5e-14 more of each other; quotient, reciprocal and the product
+// by 1000 add 5 ulps. For sigma >= kLeastSigma, x' = 1000 v' / total' and
+// the exact path's x = 1000 v / total differ by less than 1.6e-12 x, below
+// 1.6e-9 for x <= 1000: digits are taken where no change lies within
+// kDigitMargin.
+constexpr double kDigitMargin = 1e-8, kLeastSigma = 0.01;
 constexpr double kTieMargin = 4e-15;
+
+double ExponentBound(double sigma) {
+    return (66.0 / sigma + 120.0) * 0x1p-53;
+}
 
 // The record's number 10 d1 + d2 of each lane's share q as GetWeightDigits
 // gives it from x = 1000 q: h = trunc(x), d1 = h / 100, d2 = (h % 100) / 10,
@@ -139,6 +155,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Code4(__m256d q, _
     const __m256d code = _mm256_add_pd(tens, _mm256_and_pd(up, _mm256_set1_pd(1.0)));
     return _mm256_blendv_pd(code, _mm256_set1_pd(99.0),
                             _mm256_cmp_pd(x, _mm256_set1_pd(990.0), _CMP_GT_OQ));
+}
+
+// A shot's four numbers as four bytes (0 .. 99 each: no saturation).
+__attribute__((target("avx2"), always_inline)) inline void StoreCodes(unsigned char* to, __m256d code) {
+    const __m128i words = _mm256_cvttpd_epi32(code);
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(words, words), _mm_setzero_si128());
+    const int packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(to, &packed, sizeof(packed));
 }
 
 __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, const FaceNormals& normals,
@@ -197,23 +221,35 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d tiny = _mm256_set1_pd(1e-10);
     const __m256d denominator = _mm256_blendv_pd(
         sum, _mm256_add_pd(sum, _mm256_mul_pd(_mm256_sub_pd(tiny, smallest), entries)), negative);
-    const __m256d sigmas = _mm256_set1_pd(sigma), half = _mm256_set1_pd(-0.5);
+    const __m256d inverseSigma = _mm256_set1_pd(1.0 / sigma), half = _mm256_set1_pd(-0.5);
+    const __m256d inverseDenominator = _mm256_div_pd(one, denominator);
     __m256d a[RecordShots::kMaxShots];
     const __m256d lowest = _mm256_set1_pd(-60.0);
     for (int s = 0; s < count; ++s) {
         const __m256d numerator = _mm256_blendv_pd(w[s], _mm256_add_pd(_mm256_sub_pd(w[s], smallest), tiny), negative);
-        const __m256d n = _mm256_div_pd(numerator, denominator);
-        const __m256d r = _mm256_div_pd(_mm256_sub_pd(one, n), sigmas);
+        const __m256d n = _mm256_mul_pd(numerator, inverseDenominator);
+        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(one, n), inverseSigma);
         a[s] = _mm256_mul_pd(_mm256_mul_pd(half, r), r);
         ok = _mm256_andnot_pd(_mm256_andnot_pd(_mm256_cmp_pd(a[s], lowest, _CMP_GE_OQ), seenMask[s]), ok);
     }
-    // Ties between entries, the shots behind the face's entry included.
+    // Ties between entries, the shots behind the face's entry included; the
+    // smallest negative weight's exponent against theirs exactly.
     const double r0 = (1.0 - 0.0) / sigma;
-    const __m256d aZero = _mm256_set1_pd(-0.5 * r0 * r0), tie = _mm256_set1_pd(kTieMargin);
-    __m256d tied = _mm256_setzero_pd();
+    const __m256d aZero = _mm256_set1_pd(-0.5 * r0 * r0);
+    const __m256d tie = _mm256_set1_pd(2.0 * ExponentBound(sigma) + 7e-16), exactTie = _mm256_set1_pd(kTieMargin);
+    const __m256d rLeast = _mm256_div_pd(_mm256_sub_pd(one, _mm256_div_pd(tiny, denominator)), _mm256_set1_pd(sigma));
+    const __m256d leastTied = _mm256_and_pd(
+        _mm256_and_pd(negative, behind),
+        _mm256_cmp_pd(Abs4(_mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(half, rLeast), rLeast), aZero)), exactTie,
+                      _CMP_LE_OQ));
+    const __m256d behindNegative = _mm256_and_pd(negative, behind);
+    __m256d tied = leastTied;
     for (int i = 0; i < count; ++i) {
-        tied = _mm256_or_pd(tied, _mm256_and_pd(_mm256_and_pd(seenMask[i], behind),
-                                                _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], aZero)), tie, _CMP_LE_OQ)));
+        // Against the shots behind: the smallest negative weight was held
+        // to the exact exponent above.
+        const __m256d least = _mm256_and_pd(behindNegative, _mm256_cmp_pd(w[i], smallest, _CMP_EQ_OQ));
+        tied = _mm256_or_pd(tied, _mm256_andnot_pd(least, _mm256_and_pd(_mm256_and_pd(seenMask[i], behind),
+                                                _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], aZero)), tie, _CMP_LE_OQ))));
         for (int j = i + 1; j < count; ++j)
             tied = _mm256_or_pd(
                 tied, _mm256_and_pd(_mm256_and_pd(seenMask[i], seenMask[j]),
@@ -233,17 +269,15 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d zeroValue = _mm256_and_pd(_mm256_set1_pd(zero), behind);
     total = _mm256_add_pd(total, zeroValue);
     const __m256d share = _mm256_div_pd(one, total);
-    alignas(32) int lanes[4];
     __m256d near;
     for (int s = 0; s < count; ++s) {
         const __m256d code = _mm256_and_pd(Code4(_mm256_mul_pd(v[s], share), near), seenMask[s]);
         ok = _mm256_andnot_pd(_mm256_and_pd(near, seenMask[s]), ok);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm256_cvttpd_epi32(code));
-        for (int l = 0; l < 4; ++l)
-            codes[4 * s + l] = static_cast<unsigned char>(lanes[l]);
+        StoreCodes(codes + 4 * s, code);
     }
     const __m256d zeroCode = Code4(_mm256_mul_pd(zeroValue, share), near);
     ok = _mm256_andnot_pd(_mm256_and_pd(near, behind), ok);
+    alignas(16) int lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm256_cvttpd_epi32(zeroCode));
     for (int l = 0; l < 4; ++l)
         if (last[l] >= 0)
@@ -289,7 +323,7 @@ bool HasWideTexelCodes() {
 unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0, const double* c1,
                         const double* c2, const CqvVect3<double>* p, double sigma, double zero, unsigned char* codes) {
 #if defined(TX_RECORDS_WIDE)
-    if (!HasRecordRegisters() || !(sigma > 0.0) || shots.count < 0 || shots.count > RecordShots::kMaxShots)
+    if (!HasRecordRegisters() || !(sigma >= kLeastSigma) || shots.count < 0 || shots.count > RecordShots::kMaxShots)
         return 0;
     return CodesWide(shots, normals, c0, c1, c2, p, sigma, zero, codes);
 #else

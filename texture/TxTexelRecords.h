@@ -30,7 +30,8 @@ struct RecordShots {
 bool HasWideTexelCodes();
 
 // The records of four points (barycentric c0, c1, c2 on the face, place p)
-// for sharpening sigma > 0, zero the sharpened weight of 0 as the exact path
+// for sharpening sigma (from 0.01 on; below it no point settles), zero the
+// sharpened weight of 0 as the exact path
 // has it: codes[4 s + l] = 10 d1 + d2 of shot s at point l, 0 for a shot the
 // record leaves out. Bit l of the result is set where point l's codes are
 // written; the others lie too near a digit's boundary or a tie of two
