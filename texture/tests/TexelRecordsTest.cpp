@@ -47,7 +47,8 @@ struct Camera {
 // records, and the same cameras as the wide records take them.
 class Records {
 public:
-    Records(const FakeFace& face, const std::vector<Camera>& cameras) : m_face(face) {
+    Records(const FakeFace& face, const std::vector<Camera>& cameras, double sigma = kSigma)
+        : m_face(face), m_sigma(sigma) {
         for (const Camera& c : cameras) {
             m_owned.push_back(std::make_unique<FakeShot>(c.centre, c.focal));
             m_shots.Add(m_owned.back().get());
@@ -70,7 +71,7 @@ public:
     // The exact path's numbers of a point, shot by shot.
     std::vector<int> Expected(double c1, double c2) const {
         std::vector<unsigned char> record;
-        m_extractor.EncodeTexelWeights(&m_face, 1.0 - c1 - c2, c1, c2, Point(c1, c2), kSigma, record);
+        m_extractor.EncodeTexelWeights(&m_face, 1.0 - c1 - c2, c1, c2, Point(c1, c2), m_sigma, record);
         std::vector<int> codes(record.size() / 2);
         for (std::size_t s = 0; s < codes.size(); ++s)
             codes[s] = 10 * record[2 * s] + record[2 * s + 1];
@@ -95,7 +96,7 @@ public:
             }
             std::vector<unsigned char> codes(4 * m_x.size() + 4, 0xee);
             const unsigned done =
-                tx::TexelCodesWide(m_list, m_normals, a0, a1, a2, p, kSigma, SharpenedZero(kSigma), codes.data());
+                tx::TexelCodesWide(m_list, m_normals, a0, a1, a2, p, m_sigma, SharpenedZero(m_sigma), codes.data());
             for (int l = 0; l < 4 && q + l < count; ++l) {
                 if (((done >> l) & 1u) == 0)
                     continue;
@@ -111,6 +112,7 @@ public:
 
 private:
     const FakeFace& m_face;
+    double m_sigma;
     std::vector<std::unique_ptr<FakeShot>> m_owned;
     CqvCollection<CqvTxShot_Itf*> m_shots;
     X m_extractor;
@@ -175,6 +177,36 @@ TEST(TexelRecords, TiedShotsGoTheExactWay) {
         }
         records.Check(c1, c2, std::to_string(cameras.size()) + " tied shots");
     }
+}
+
+// A negative weight makes the smallest shot's normalised weight 1e-10 over
+// the normalisations' denominator, a hair above the shots behind the face's
+// 0: apart from it in the exact path for ordinary focals, the same
+// sharpened value (so one entry, the later shot keeping it) for huge ones.
+TEST(TexelRecords, SmallestNegativeWeightBesideTheShotsBehind) {
+    const FakeFace face = BentFace();
+    for (const double sigma : {0.1, 0.5})
+        for (const double focal : {100.0, 1e5, 1e9, 1e12}) {
+            // Grazing cameras see the bent face's normal lean away: negative
+            // weights at some points, on either side.
+            const Records records(face,
+                                  {{{2, 2, 10}, focal},
+                                   {{-30, 2, 1}, focal},
+                                   {{1, 1, -4}, focal},
+                                   {{34, 2, 1.5}, focal},
+                                   {{2, -30, 2}, focal}},
+                                  sigma);
+            std::vector<double> c1, c2;
+            for (int k = 0; k < 400; ++k) {
+                c1.push_back(0.05 + 0.9 * (k % 20) / 20.0 * (1.0 - 0.05 * (k / 20)));
+                c2.push_back(0.045 * (k / 20));
+            }
+            const std::string what = "sigma " + std::to_string(sigma) + ", focal " + std::to_string(focal);
+            const int settled = records.Check(c1, c2, what);
+            if (focal < 1e6) {
+                EXPECT_GT(settled, 380) << what;
+            }
+        }
 }
 
 // Points where a shot's number changes: bisected along segments of the
