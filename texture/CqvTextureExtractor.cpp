@@ -1983,9 +1983,10 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                         for (int l = 0; l < 4 && q + l < m; ++l) {
                             const std::size_t r = at[q + l];
                             if ((done >> l) & 1u) {
+                                // Every shot's number, 0 too: no branch on
+                                // it, and the planes hold 0 there already.
                                 for (std::size_t s2 = 0; s2 < shots; ++s2)
-                                    if (const unsigned char code = codes[4 * s2 + static_cast<std::size_t>(l)])
-                                        planes[stride * (s2 + 1) + r] = code;
+                                    planes[stride * (s2 + 1) + r] = codes[4 * s2 + static_cast<std::size_t>(l)];
                             } else {
                                 const GatheredWeights gathered =
                                     GatherWeights(n, BlendedNormal(n, c0[q + l], c1[q + l], c2[q + l]), p[q + l],

@@ -138,16 +138,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Code4(__m256d q, _
     const __m256d x = _mm256_mul_pd(_mm256_set1_pd(1000.0), q);
     const __m256d tens = _mm256_floor_pd(_mm256_mul_pd(x, _mm256_set1_pd(0.1)));
     const __m256d f = _mm256_sub_pd(x, _mm256_mul_pd(tens, _mm256_set1_pd(10.0)));
-    const __m256d margin = _mm256_set1_pd(kDigitMargin);
-    near = _mm256_or_pd(
-        _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(f, margin, _CMP_LT_OQ),
-                                   _mm256_cmp_pd(x, _mm256_set1_pd(5.0), _CMP_GT_OQ)),
-                     _mm256_cmp_pd(f, _mm256_set1_pd(10.0 - kDigitMargin), _CMP_GT_OQ)),
-        _mm256_cmp_pd(Abs4(_mm256_sub_pd(f, _mm256_set1_pd(6.0))), margin, _CMP_LT_OQ));
-    // Above 990 the digits are 9 and 9 whatever x is; a NaN or infinite
-    // share is near everything.
-    near = _mm256_andnot_pd(_mm256_cmp_pd(x, _mm256_set1_pd(995.0), _CMP_GT_OQ), near);
-    near = _mm256_or_pd(near, _mm256_cmp_pd(Abs4(x), _mm256_set1_pd(2000.0), _CMP_NLT_UQ));
+    // How far x lies from the changes at 10 m, 10 m + 6 and 10 m + 10; none
+    // lies below 5 (x >= 0) or above 990 (9 and 9 throughout).
+    const __m256d apart = _mm256_min_pd(_mm256_min_pd(f, _mm256_sub_pd(_mm256_set1_pd(10.0), f)),
+                                        Abs4(_mm256_sub_pd(f, _mm256_set1_pd(6.0))));
+    near = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(5.0), _CMP_GT_OQ),
+                                       _mm256_cmp_pd(x, _mm256_set1_pd(995.0), _CMP_LT_OQ)),
+                         _mm256_cmp_pd(apart, _mm256_set1_pd(kDigitMargin), _CMP_LT_OQ));
     const __m256d units = _mm256_sub_pd(
         tens, _mm256_mul_pd(_mm256_floor_pd(_mm256_mul_pd(tens, _mm256_set1_pd(0.1))), _mm256_set1_pd(10.0)));
     const __m256d up = _mm256_andnot_pd(_mm256_cmp_pd(units, _mm256_set1_pd(9.0), _CMP_EQ_OQ),
@@ -182,8 +179,7 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     // The raw weights as PointShotWeights has them, gathered in shot order.
     __m256d w[RecordShots::kMaxShots];
     __m256d seenMask[RecordShots::kMaxShots];
-    int last[4] = {-1, -1, -1, -1};
-    __m256d sum = zeros, smallest = zeros, entries = zeros;
+    __m256d sum = zeros, smallest = zeros, entries = zeros, lastBehind = _mm256_set1_pd(-1.0);
     for (int s = 0; s < count; ++s) {
         const __m256d dx = _mm256_sub_pd(_mm256_set1_pd(shots.x[s]), px);
         const __m256d dy = _mm256_sub_pd(_mm256_set1_pd(shots.y[s]), py);
@@ -205,13 +201,11 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
         entries = _mm256_add_pd(entries, _mm256_and_pd(seen, one));
         w[s] = weight;
         seenMask[s] = seen;
-        const int behind = ~_mm256_movemask_pd(front) & 15;
-        for (int l = 0; l < 4; ++l)
-            if ((behind >> l) & 1)
-                last[l] = s;
+        lastBehind = _mm256_blendv_pd(_mm256_set1_pd(static_cast<double>(s)), lastBehind, front);
     }
-    const __m256d behind = _mm256_castsi256_pd(_mm256_cmpgt_epi64(
-        _mm256_setr_epi64x(last[0], last[1], last[2], last[3]), _mm256_set1_epi64x(-1)));
+    const __m256d behind = _mm256_cmp_pd(lastBehind, zeros, _CMP_GE_OQ);
+    alignas(16) int last[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm256_cvttpd_epi32(lastBehind));
 
     // The normalised weights, bit for bit; lanes with no seen shot or with
     // every weight 0 take the exact path.
@@ -224,14 +218,18 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d inverseSigma = _mm256_set1_pd(1.0 / sigma), half = _mm256_set1_pd(-0.5);
     const __m256d inverseDenominator = _mm256_div_pd(one, denominator);
     __m256d a[RecordShots::kMaxShots];
-    const __m256d lowest = _mm256_set1_pd(-60.0);
+    // A seen shot's exponent that is no number makes the total none.
+    const __m256d lowest = _mm256_set1_pd(-60.0), noNumber = _mm256_set1_pd(std::nan(""));
+    __m256d least = zeros;
     for (int s = 0; s < count; ++s) {
         const __m256d numerator = _mm256_blendv_pd(w[s], _mm256_add_pd(_mm256_sub_pd(w[s], smallest), tiny), negative);
         const __m256d n = _mm256_mul_pd(numerator, inverseDenominator);
         const __m256d r = _mm256_mul_pd(_mm256_sub_pd(one, n), inverseSigma);
-        a[s] = _mm256_mul_pd(_mm256_mul_pd(half, r), r);
-        ok = _mm256_andnot_pd(_mm256_andnot_pd(_mm256_cmp_pd(a[s], lowest, _CMP_GE_OQ), seenMask[s]), ok);
+        // No number where the shot is not seen: no tie with it, no share.
+        a[s] = _mm256_blendv_pd(noNumber, _mm256_mul_pd(_mm256_mul_pd(half, r), r), seenMask[s]);
+        least = _mm256_min_pd(a[s], least);
     }
+    ok = _mm256_and_pd(ok, _mm256_cmp_pd(least, lowest, _CMP_GE_OQ));
     // Ties between entries, the shots behind the face's entry included; the
     // smallest negative weight's exponent against theirs exactly.
     const double r0 = (1.0 - 0.0) / sigma;
@@ -247,13 +245,11 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     for (int i = 0; i < count; ++i) {
         // Against the shots behind: the smallest negative weight was held
         // to the exact exponent above.
-        const __m256d least = _mm256_and_pd(behindNegative, _mm256_cmp_pd(w[i], smallest, _CMP_EQ_OQ));
-        tied = _mm256_or_pd(tied, _mm256_andnot_pd(least, _mm256_and_pd(_mm256_and_pd(seenMask[i], behind),
-                                                _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], aZero)), tie, _CMP_LE_OQ))));
+        const __m256d smallestOne = _mm256_and_pd(behindNegative, _mm256_cmp_pd(w[i], smallest, _CMP_EQ_OQ));
+        tied = _mm256_or_pd(tied, _mm256_andnot_pd(smallestOne, _mm256_and_pd(behind, _mm256_cmp_pd(
+                                                               Abs4(_mm256_sub_pd(a[i], aZero)), tie, _CMP_LE_OQ))));
         for (int j = i + 1; j < count; ++j)
-            tied = _mm256_or_pd(
-                tied, _mm256_and_pd(_mm256_and_pd(seenMask[i], seenMask[j]),
-                                    _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], a[j])), tie, _CMP_LE_OQ)));
+            tied = _mm256_or_pd(tied, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], a[j])), tie, _CMP_LE_OQ));
     }
     ok = _mm256_andnot_pd(tied, ok);
     if (_mm256_movemask_pd(ok) == 0)
@@ -268,6 +264,7 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     }
     const __m256d zeroValue = _mm256_and_pd(_mm256_set1_pd(zero), behind);
     total = _mm256_add_pd(total, zeroValue);
+    ok = _mm256_and_pd(ok, _mm256_cmp_pd(total, infinity, _CMP_LT_OQ));
     const __m256d share = _mm256_div_pd(one, total);
     __m256d near;
     for (int s = 0; s < count; ++s) {
