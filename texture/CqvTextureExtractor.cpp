@@ -1951,10 +1951,11 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                 int from[WeightLists::kPoints];
                 double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
+                // Without a branch on whether a texel has its record: runs
+                // of texels with and without them mix.
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
                     const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
-                    if (filled[r] != 0)
-                        continue;
+                    const int fresh = filled[r] == 0 ? 1 : 0;
                     filled[r] = 1;
                     at[m] = r;
                     from[m] = k;
@@ -1962,7 +1963,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                     c0[m] = 1.0 - a - b;
                     c1[m] = a;
                     c2[m] = b;
-                    ++m;
+                    m += fresh;
                 }
                 if (wideRecords) {
                     // Four records at a time; one too near a digit's change
@@ -1985,8 +1986,9 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                             if ((done >> l) & 1u) {
                                 // Every shot's number, 0 too: no branch on
                                 // it, and the planes hold 0 there already.
+                                unsigned char* to = planes.get() + r;
                                 for (std::size_t s2 = 0; s2 < shots; ++s2)
-                                    planes[stride * (s2 + 1) + r] = codes[4 * s2 + static_cast<std::size_t>(l)];
+                                    to[stride * (s2 + 1)] = codes[4 * s2 + static_cast<std::size_t>(l)];
                             } else {
                                 const GatheredWeights gathered =
                                     GatherWeights(n, BlendedNormal(n, c0[q + l], c1[q + l], c2[q + l]), p[q + l],
