@@ -1940,6 +1940,13 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             thread_local WeightLists lists;
             lists.Reserve(shots);
             const FaceNormals& n = normals[static_cast<std::size_t>(f)];
+            const TexelBounds box = g.bounds;
+            const std::size_t first = offsets[static_cast<std::size_t>(f)];
+            const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
+            const int *const columns = batch.i.data(), *const rows = batch.j.data();
+            const double *const as = batch.a.data(), *const bs = batch.b.data();
+            unsigned char* const flags = filled;
+            const std::size_t step = stride, count = shots;
             const auto write = [&](std::size_t at) {
                 return [&planes, stride, at](int shot, int d1, int d2) {
                     planes[stride * (static_cast<std::size_t>(shot) + 1) + at] = static_cast<unsigned char>(10 * d1 + d2);
@@ -1952,14 +1959,16 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                 double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
                 // Without a branch on whether a texel has its record: runs
-                // of texels with and without them mix.
+                // of texels with and without them mix. RecordOf from terms
+                // held here, which the flags' byte stores cannot change.
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
-                    const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
-                    const int fresh = filled[r] == 0 ? 1 : 0;
-                    filled[r] = 1;
+                    const std::size_t r = first + static_cast<std::size_t>(rows[k] - box.minY) * width +
+                                          static_cast<std::size_t>(columns[k] - box.minX);
+                    const int fresh = flags[r] == 0 ? 1 : 0;
+                    flags[r] = 1;
                     at[m] = r;
                     from[m] = k;
-                    const double a = batch.a[k], b = batch.b[k];
+                    const double a = as[k], b = bs[k];
                     c0[m] = 1.0 - a - b;
                     c1[m] = a;
                     c2[m] = b;
@@ -1986,9 +1995,11 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                             if ((done >> l) & 1u) {
                                 // Every shot's number, 0 too: no branch on
                                 // it, and the planes hold 0 there already.
-                                unsigned char* to = planes.get() + r;
-                                for (std::size_t s2 = 0; s2 < shots; ++s2)
-                                    to[stride * (s2 + 1)] = codes[4 * s2 + static_cast<std::size_t>(l)];
+                                unsigned char* to = flags + r;
+                                for (std::size_t s2 = 0; s2 < count; ++s2) {
+                                    to += step;
+                                    *to = codes[4 * s2 + static_cast<std::size_t>(l)];
+                                }
                             } else {
                                 const GatheredWeights gathered =
                                     GatherWeights(n, BlendedNormal(n, c0[q + l], c1[q + l], c2[q + l]), p[q + l],
