@@ -7,6 +7,7 @@
 #include "texture/TxWorkers.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -1917,6 +1918,16 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                static_cast<std::size_t>(i - box.minX);
     };
     const ShotList terms = TermsOf(m_shots);
+    // A record's number as the weight of its shot's sample: the number
+    // times 0.01 in float, 0 taken as 0.01.
+    static constexpr std::array<float, 256> kNumberWeights = [] {
+        std::array<float, 256> weights{};
+        for (int number = 0; number < 256; ++number) {
+            const float weight = static_cast<float>(number * 0.01);
+            weights[static_cast<std::size_t>(number)] = weight == 0.0f ? 0.01f : weight;
+        }
+        return weights;
+    }();
     constexpr double kSigma = 0.1;
     const double zero = SharpenedZero(kSigma);
     const bool wideRecords = terms.wide && tx::HasWideTexelCodes() && shots <= tx::RecordShots::kMaxShots;
@@ -2024,9 +2035,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         };
         const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
                                   const CqvVect3<double>&) {
-            const std::size_t at = RecordOf(f, g, i, j);
-            const float weight = static_cast<float>(plane[at] * 0.01);
-            return weight == 0.0f ? 0.01f : weight;
+            return kNumberWeights[plane[RecordOf(f, g, i, j)]];
         };
         ShotPass(
             s, faces, true, [](int, FaceWeights&) { return true; }, weightOf, prepare);

@@ -207,8 +207,8 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     alignas(16) int last[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm256_cvttpd_epi32(lastBehind));
 
-    // The normalised weights, bit for bit; lanes with no seen shot or with
-    // every weight 0 take the exact path.
+    // The normalisation's sum and denominator, bit for bit; lanes with no
+    // seen shot or with every weight 0 take the exact path.
     const __m256d negative = _mm256_cmp_pd(smallest, zeros, _CMP_LT_OQ);
     __m256d ok = _mm256_and_pd(_mm256_or_pd(negative, _mm256_cmp_pd(sum, zeros, _CMP_GT_OQ)),
                                _mm256_cmp_pd(entries, zeros, _CMP_GT_OQ));
@@ -235,6 +235,7 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const double r0 = (1.0 - 0.0) / sigma;
     const __m256d aZero = _mm256_set1_pd(-0.5 * r0 * r0);
     const __m256d tie = _mm256_set1_pd(2.0 * ExponentBound(sigma) + 7e-16), exactTie = _mm256_set1_pd(kTieMargin);
+    // The smallest weight's normalised weight is 1e-10 / denominator.
     const __m256d rLeast = _mm256_div_pd(_mm256_sub_pd(one, _mm256_div_pd(tiny, denominator)), _mm256_set1_pd(sigma));
     const __m256d leastTied = _mm256_and_pd(
         _mm256_and_pd(negative, behind),
