@@ -24,16 +24,19 @@ bool HasRecordRegisters() {
 // BlendedNormal of four points in 256-bit registers (AVX2 without fused
 // multiply-add): each lane the same operations in the same order, the
 // square root and the quotient rounded alike, so the same bits.
-__attribute__((target("avx2"), always_inline)) inline void BlendedWide(const FaceNormals& normals, const double* c0,
-                                                                       const double* c1, const double* c2,
-                                                                       __m256d& bx, __m256d& by, __m256d& bz) {
+__attribute__((target("avx2"), always_inline)) inline void BlendedWide(const FaceNormals& normals,
+                                                                       const double* c0, const double* c1,
+                                                                       const double* c2, __m256d& bx,
+                                                                       __m256d& by, __m256d& bz) {
     const __m256d a = _mm256_loadu_pd(c0), b = _mm256_loadu_pd(c1), c = _mm256_loadu_pd(c2);
     const auto axis = [&](double n0, double n1, double n2) __attribute__((target("avx2"))) {
-        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(n0), a), _mm256_mul_pd(_mm256_set1_pd(n1), b)),
-                             _mm256_mul_pd(_mm256_set1_pd(n2), c));
+        return _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(n0), a), _mm256_mul_pd(_mm256_set1_pd(n1), b)),
+            _mm256_mul_pd(_mm256_set1_pd(n2), c));
     };
     const CqvVect3<double>* k = normals.corners;
-    const __m256d x = axis(k[0].x, k[1].x, k[2].x), y = axis(k[0].y, k[1].y, k[2].y), z = axis(k[0].z, k[1].z, k[2].z);
+    const __m256d x = axis(k[0].x, k[1].x, k[2].x), y = axis(k[0].y, k[1].y, k[2].y),
+                  z = axis(k[0].z, k[1].z, k[2].z);
     const __m256d length = _mm256_sqrt_pd(
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
     const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), length);
@@ -75,16 +78,17 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Pair(double lo, do
 __attribute__((target("avx2"), always_inline)) inline __m256d Exp4(__m256d a) {
     constexpr double kLog2e = 1.4426950408889634, kLn2Hi = 6.93147180369123816490e-01,
                      kLn2Lo = 1.90821492927058770002e-10;
-    const __m256d k =
-        _mm256_round_pd(_mm256_mul_pd(a, _mm256_set1_pd(kLog2e)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d k = _mm256_round_pd(_mm256_mul_pd(a, _mm256_set1_pd(kLog2e)),
+                                      _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d t = _mm256_sub_pd(_mm256_sub_pd(a, _mm256_mul_pd(k, _mm256_set1_pd(kLn2Hi))),
                                     _mm256_mul_pd(k, _mm256_set1_pd(kLn2Lo)));
     // Estrin's scheme: shorter chains than Horner's, the same bound.
     const __m256d t2 = _mm256_mul_pd(t, t), t4 = _mm256_mul_pd(t2, t2), t8 = _mm256_mul_pd(t4, t4);
-    const __m256d p01 = Pair(1.0, 1.0, t), p23 = Pair(1.0 / 2, 1.0 / 6, t), p45 = Pair(1.0 / 24, 1.0 / 120, t),
-                  p67 = Pair(1.0 / 720, 1.0 / 5040, t), p89 = Pair(1.0 / 40320, 1.0 / 362880, t),
-                  pAB = Pair(1.0 / 3628800, 1.0 / 39916800, t);
-    const __m256d p03 = _mm256_add_pd(p01, _mm256_mul_pd(p23, t2)), p47 = _mm256_add_pd(p45, _mm256_mul_pd(p67, t2));
+    const __m256d p01 = Pair(1.0, 1.0, t), p23 = Pair(1.0 / 2, 1.0 / 6, t),
+                  p45 = Pair(1.0 / 24, 1.0 / 120, t), p67 = Pair(1.0 / 720, 1.0 / 5040, t),
+                  p89 = Pair(1.0 / 40320, 1.0 / 362880, t), pAB = Pair(1.0 / 3628800, 1.0 / 39916800, t);
+    const __m256d p03 = _mm256_add_pd(p01, _mm256_mul_pd(p23, t2)),
+                  p47 = _mm256_add_pd(p45, _mm256_mul_pd(p67, t2));
     const __m256d p8B = _mm256_add_pd(p89, _mm256_mul_pd(pAB, t2));
     const __m256d p8C = _mm256_add_pd(p8B, _mm256_mul_pd(_mm256_set1_pd(1.0 / 479001600), t4));
     const __m256d s = _mm256_add_pd(_mm256_add_pd(p03, _mm256_mul_pd(p47, t4)), _mm256_mul_pd(p8C, t8));
@@ -150,8 +154,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Code4(__m256d q, _
     const __m256d up = _mm256_andnot_pd(_mm256_cmp_pd(units, _mm256_set1_pd(9.0), _CMP_EQ_OQ),
                                         _mm256_cmp_pd(f, _mm256_set1_pd(6.0), _CMP_GT_OQ));
     const __m256d code = _mm256_add_pd(tens, _mm256_and_pd(up, _mm256_set1_pd(1.0)));
-    return _mm256_blendv_pd(code, _mm256_set1_pd(99.0),
-                            _mm256_cmp_pd(x, _mm256_set1_pd(990.0), _CMP_GT_OQ));
+    return _mm256_blendv_pd(code, _mm256_set1_pd(99.0), _mm256_cmp_pd(x, _mm256_set1_pd(990.0), _CMP_GT_OQ));
 }
 
 // A shot's four numbers as four bytes (0 .. 99 each: no saturation).
@@ -197,7 +200,8 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
         const __m256d weight = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(shots.focal[s]), along), dist);
         const __m256d seen = _mm256_and_pd(front, _mm256_cmp_pd(Abs4(weight), infinity, _CMP_LT_OQ));
         sum = _mm256_blendv_pd(sum, _mm256_add_pd(sum, weight), seen);
-        smallest = _mm256_blendv_pd(smallest, weight, _mm256_and_pd(seen, _mm256_cmp_pd(weight, smallest, _CMP_LT_OQ)));
+        smallest = _mm256_blendv_pd(smallest, weight,
+                                    _mm256_and_pd(seen, _mm256_cmp_pd(weight, smallest, _CMP_LT_OQ)));
         entries = _mm256_add_pd(entries, _mm256_and_pd(seen, one));
         w[s] = weight;
         seenMask[s] = seen;
@@ -222,7 +226,8 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d lowest = _mm256_set1_pd(-60.0), noNumber = _mm256_set1_pd(std::nan(""));
     __m256d least = zeros;
     for (int s = 0; s < count; ++s) {
-        const __m256d numerator = _mm256_blendv_pd(w[s], _mm256_add_pd(_mm256_sub_pd(w[s], smallest), tiny), negative);
+        const __m256d numerator =
+            _mm256_blendv_pd(w[s], _mm256_add_pd(_mm256_sub_pd(w[s], smallest), tiny), negative);
         const __m256d n = _mm256_mul_pd(numerator, inverseDenominator);
         const __m256d r = _mm256_mul_pd(_mm256_sub_pd(one, n), inverseSigma);
         // No number where the shot is not seen: no tie with it, no share.
@@ -234,21 +239,25 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     // smallest negative weight's exponent against theirs exactly.
     const double r0 = (1.0 - 0.0) / sigma;
     const __m256d aZero = _mm256_set1_pd(-0.5 * r0 * r0);
-    const __m256d tie = _mm256_set1_pd(2.0 * ExponentBound(sigma) + 7e-16), exactTie = _mm256_set1_pd(kTieMargin);
+    const __m256d tie = _mm256_set1_pd(2.0 * ExponentBound(sigma) + 7e-16),
+                  exactTie = _mm256_set1_pd(kTieMargin);
     // The smallest weight's normalised weight is 1e-10 / denominator.
-    const __m256d rLeast = _mm256_div_pd(_mm256_sub_pd(one, _mm256_div_pd(tiny, denominator)), _mm256_set1_pd(sigma));
+    const __m256d rLeast =
+        _mm256_div_pd(_mm256_sub_pd(one, _mm256_div_pd(tiny, denominator)), _mm256_set1_pd(sigma));
     const __m256d leastTied = _mm256_and_pd(
         _mm256_and_pd(negative, behind),
-        _mm256_cmp_pd(Abs4(_mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(half, rLeast), rLeast), aZero)), exactTie,
-                      _CMP_LE_OQ));
+        _mm256_cmp_pd(Abs4(_mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(half, rLeast), rLeast), aZero)),
+                      exactTie, _CMP_LE_OQ));
     const __m256d behindNegative = _mm256_and_pd(negative, behind);
     __m256d tied = leastTied;
     for (int i = 0; i < count; ++i) {
         // Against the shots behind: the smallest negative weight was held
         // to the exact exponent above.
         const __m256d smallestOne = _mm256_and_pd(behindNegative, _mm256_cmp_pd(w[i], smallest, _CMP_EQ_OQ));
-        tied = _mm256_or_pd(tied, _mm256_andnot_pd(smallestOne, _mm256_and_pd(behind, _mm256_cmp_pd(
-                                                               Abs4(_mm256_sub_pd(a[i], aZero)), tie, _CMP_LE_OQ))));
+        tied = _mm256_or_pd(
+            tied, _mm256_andnot_pd(smallestOne,
+                                   _mm256_and_pd(behind, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], aZero)), tie,
+                                                                       _CMP_LE_OQ))));
         for (int j = i + 1; j < count; ++j)
             tied = _mm256_or_pd(tied, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], a[j])), tie, _CMP_LE_OQ));
     }
@@ -298,8 +307,8 @@ CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1,
     return n * 0.8 + nf * 0.2;
 }
 
-void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2, int count,
-                    CqvVect3<double>* out) {
+void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2,
+                    int count, CqvVect3<double>* out) {
     int k = 0;
 #if defined(TX_RECORDS_WIDE)
     if (HasRecordRegisters())
@@ -318,10 +327,12 @@ bool HasWideTexelCodes() {
 #endif
 }
 
-unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0, const double* c1,
-                        const double* c2, const CqvVect3<double>* p, double sigma, double zero, unsigned char* codes) {
+unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0,
+                        const double* c1, const double* c2, const CqvVect3<double>* p, double sigma,
+                        double zero, unsigned char* codes) {
 #if defined(TX_RECORDS_WIDE)
-    if (!HasRecordRegisters() || !(sigma >= kLeastSigma) || shots.count < 0 || shots.count > RecordShots::kMaxShots)
+    if (!HasRecordRegisters() || !(sigma >= kLeastSigma) || shots.count < 0 ||
+        shots.count > RecordShots::kMaxShots)
         return 0;
     return CodesWide(shots, normals, c0, c1, c2, p, sigma, zero, codes);
 #else

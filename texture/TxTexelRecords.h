@@ -16,8 +16,8 @@ struct FaceNormals {
 CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1, double c2);
 
 // BlendedNormal of count points, bit for bit.
-void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2, int count,
-                    CqvVect3<double>* out);
+void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2,
+                    int count, CqvVect3<double>* out);
 
 // Shots whose centres and focals never change, coordinate by coordinate.
 struct RecordShots {
@@ -36,8 +36,9 @@ bool HasWideTexelCodes();
 // record leaves out. Bit l of the result is set where point l's codes are
 // written; the others lie too near a digit's boundary or a tie of two
 // weights for the shortcuts taken here, and need the exact path.
-unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0, const double* c1,
-                        const double* c2, const CqvVect3<double>* p, double sigma, double zero, unsigned char* codes);
+unsigned TexelCodesWide(const RecordShots& shots, const FaceNormals& normals, const double* c0,
+                        const double* c1, const double* c2, const CqvVect3<double>* p, double sigma,
+                        double zero, unsigned char* codes);
 
 // The exponential the records sharpen with, of four values in [-60, 0], and
 // its bound on the relative error against e^a.

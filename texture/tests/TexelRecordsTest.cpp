@@ -58,7 +58,8 @@ public:
             m_focal.push_back(c.focal);
         }
         m_extractor.SetShots(m_shots);
-        m_normals = {face.GetNormal(), {face.GetVertexNormal(0), face.GetVertexNormal(1), face.GetVertexNormal(2)}};
+        m_normals = {face.GetNormal(),
+                     {face.GetVertexNormal(0), face.GetVertexNormal(1), face.GetVertexNormal(2)}};
         m_list = {m_x.data(), m_y.data(), m_z.data(), m_focal.data(), static_cast<int>(cameras.size())};
     }
 
@@ -95,8 +96,8 @@ public:
                 p[l] = Point(a1[l], a2[l]);
             }
             std::vector<unsigned char> codes(4 * m_x.size() + 4, 0xee);
-            const unsigned done =
-                tx::TexelCodesWide(m_list, m_normals, a0, a1, a2, p, m_sigma, SharpenedZero(m_sigma), codes.data());
+            const unsigned done = tx::TexelCodesWide(m_list, m_normals, a0, a1, a2, p, m_sigma,
+                                                     SharpenedZero(m_sigma), codes.data());
             for (int l = 0; l < 4 && q + l < count; ++l) {
                 if (((done >> l) & 1u) == 0)
                     continue;
@@ -124,9 +125,9 @@ private:
 // Cameras round the face: in front at different distances and focals,
 // behind it (z < 0), in its plane and a pair mirrored across the face.
 const std::vector<Camera> kCameras = {
-    {{2, 2, 10}, 100},  {{-3, 1, 6}, 80},   {{1, 1, -4}, 100}, {{2.5, 1, 9}, 130},  {{5, 4, 3}, 250},
-    {{9, -2, 20}, 120}, {{0, 3, -9}, 60},   {{1, 6, 2}, 90},   {{-1, 2, 5}, 110},   {{5, 2, 5}, 110},
-    {{8, 8, 0}, 70},    {{3, -5, 12}, 140},
+    {{2, 2, 10}, 100}, {{-3, 1, 6}, 80},   {{1, 1, -4}, 100}, {{2.5, 1, 9}, 130},
+    {{5, 4, 3}, 250},  {{9, -2, 20}, 120}, {{0, 3, -9}, 60},  {{1, 6, 2}, 90},
+    {{-1, 2, 5}, 110}, {{5, 2, 5}, 110},   {{8, 8, 0}, 70},   {{3, -5, 12}, 140},
 };
 
 std::vector<Camera> FirstCameras(std::size_t count) {
@@ -225,7 +226,9 @@ TEST(TexelRecords, RecordsAtDigitChangesAreExact) {
             constexpr int kSteps = 64;
             for (int k = 0; k < kSteps; ++k) {
                 double lo = static_cast<double>(k) / kSteps, hi = static_cast<double>(k + 1) / kSteps;
-                const auto at = [&](double t) { return std::array<double, 2>{a0 + (a1 - a0) * t, b0 + (b1 - b0) * t}; };
+                const auto at = [&](double t) {
+                    return std::array<double, 2>{a0 + (a1 - a0) * t, b0 + (b1 - b0) * t};
+                };
                 const auto codes = [&](double t) { return records.Expected(at(t)[0], at(t)[1]); };
                 const std::vector<int> low = codes(lo);
                 if (low == codes(hi))
