@@ -4,9 +4,11 @@
 #include "texture/CqvTxShot_Itf.h"
 #include "texture/CqvTxVisibility_Itf.h"
 #include "texture/TxRunKernels.h"
+#include "texture/TxTexelRecords.h"
 #include "texture/TxWorkers.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -1125,10 +1127,7 @@ namespace {
 // The raw weight of every shot at a point of the face: seen(w, shot) for a
 // shot in front of the face with a finite weight, behind(shot) for a shot
 // behind it, in shot order.
-// A face's normal and its corners' normals, the same at every point of it.
-struct FaceNormals {
-    CqvVect3<double> face, corners[3];
-};
+using tx::FaceNormals;
 
 FaceNormals NormalsOf(const CqvTxFace3D_Itf* face) {
     return {face->GetNormal(), {face->GetVertexNormal(0), face->GetVertexNormal(1), face->GetVertexNormal(2)}};
@@ -1238,60 +1237,8 @@ __attribute__((target("avx2"))) void ShotWeightsWide(const ShotList& list, const
 }
 #endif
 
-// The normal a point's weights are taken along: the corners' normals
-// blended at the point, made unit, and a fifth of the face's normal.
-CqvVect3<double> BlendedNormal(const FaceNormals& normals, double c0, double c1, double c2) {
-    const CqvVect3<double> nf = normals.face;
-    CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
-    const double length = Length(n);
-    n = length > 0.0 ? n * (1.0 / length) : nf;
-    return n * 0.8 + nf * 0.2;
-}
-
-#if defined(TX_WIDE_PATHS)
-// BlendedNormal of four points at a time in 256-bit registers (AVX2 without
-// fused multiply-add): each lane the same operations in the same order,
-// the square root and the quotient rounded alike, so the same bits.
-__attribute__((target("avx2"))) void BlendedNormalsWide(const FaceNormals& normals, const double* c0,
-                                                        const double* c1, const double* c2,
-                                                        CqvVect3<double>* out) {
-    const __m256d a = _mm256_loadu_pd(c0), b = _mm256_loadu_pd(c1), c = _mm256_loadu_pd(c2);
-    const auto axis = [&](double n0, double n1, double n2) __attribute__((target("avx2"))) {
-        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(n0), a), _mm256_mul_pd(_mm256_set1_pd(n1), b)),
-                             _mm256_mul_pd(_mm256_set1_pd(n2), c));
-    };
-    const CqvVect3<double>* k = normals.corners;
-    const __m256d x = axis(k[0].x, k[1].x, k[2].x), y = axis(k[0].y, k[1].y, k[2].y), z = axis(k[0].z, k[1].z, k[2].z);
-    const __m256d length = _mm256_sqrt_pd(
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
-    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), length);
-    const __m256d positive = _mm256_cmp_pd(length, _mm256_setzero_pd(), _CMP_GT_OQ);
-    const CqvVect3<double>& nf = normals.face;
-    const auto blend = [&](__m256d v, double face) __attribute__((target("avx2"))) {
-        const __m256d unit = _mm256_blendv_pd(_mm256_set1_pd(face), _mm256_mul_pd(v, inverse), positive);
-        return _mm256_add_pd(_mm256_mul_pd(unit, _mm256_set1_pd(0.8)), _mm256_set1_pd(face * 0.2));
-    };
-    alignas(32) double bx[4], by[4], bz[4];
-    _mm256_store_pd(bx, blend(x, nf.x));
-    _mm256_store_pd(by, blend(y, nf.y));
-    _mm256_store_pd(bz, blend(z, nf.z));
-    for (int l = 0; l < 4; ++l)
-        out[l] = CqvVect3<double>(bx[l], by[l], bz[l]);
-}
-#endif
-
-// BlendedNormal of count points.
-void BlendedNormals(const FaceNormals& normals, const double* c0, const double* c1, const double* c2, int count,
-                    CqvVect3<double>* out) {
-    int k = 0;
-#if defined(TX_WIDE_PATHS)
-    if (HasWideRegisters())
-        for (; k + 4 <= count; k += 4)
-            BlendedNormalsWide(normals, c0 + k, c1 + k, c2 + k, out + k);
-#endif
-    for (; k < count; ++k)
-        out[k] = BlendedNormal(normals, c0[k], c1[k], c2[k]);
-}
+using tx::BlendedNormal;
+using tx::BlendedNormals;
 
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, const CqvVect3<double>& blended, const CqvVect3<double>& p,
@@ -2479,8 +2426,21 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                static_cast<std::size_t>(i - box.minX);
     };
     const ShotList terms = TermsOf(m_shots);
+    // A record's number as the weight of its shot's sample: the number
+    // times 0.01 in float, 0 taken as 0.01.
+    static constexpr std::array<float, 256> kNumberWeights = [] {
+        std::array<float, 256> weights{};
+        for (int number = 0; number < 256; ++number) {
+            const float weight = static_cast<float>(number * 0.01);
+            weights[static_cast<std::size_t>(number)] = weight == 0.0f ? 0.01f : weight;
+        }
+        return weights;
+    }();
     constexpr double kSigma = 0.1;
     const double zero = SharpenedZero(kSigma);
+    const bool wideRecords = terms.wide && tx::HasWideTexelCodes() && shots <= tx::RecordShots::kMaxShots;
+    const tx::RecordShots recordShots{terms.x.data(), terms.y.data(), terms.z.data(), terms.focal.data(),
+                                      static_cast<int>(shots)};
     // Every texel of a face asks its normals: worked out once per face.
     std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
@@ -2499,24 +2459,75 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             thread_local WeightLists lists;
             lists.Reserve(shots);
             const FaceNormals& n = normals[static_cast<std::size_t>(f)];
+            const TexelBounds box = g.bounds;
+            const std::size_t first = offsets[static_cast<std::size_t>(f)];
+            const std::size_t width = static_cast<std::size_t>(box.maxX - box.minX + 1);
+            const int *const columns = batch.i.data(), *const rows = batch.j.data();
+            const double *const as = batch.a.data(), *const bs = batch.b.data();
+            unsigned char* const flags = filled;
+            const std::size_t step = stride, count = shots;
+            const auto write = [&](std::size_t at) {
+                return [&planes, stride, at](int shot, int d1, int d2) {
+                    planes[stride * (static_cast<std::size_t>(shot) + 1) + at] = static_cast<unsigned char>(10 * d1 + d2);
+                };
+            };
             int k = 0;
             while (k < seen) {
                 std::size_t at[WeightLists::kPoints];
                 int from[WeightLists::kPoints];
                 double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
+                // Without a branch on whether a texel has its record: runs
+                // of texels with and without them mix. RecordOf from terms
+                // held here, which the flags' byte stores cannot change.
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
-                    const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
-                    if (filled[r] != 0)
-                        continue;
-                    filled[r] = 1;
+                    const std::size_t r = first + static_cast<std::size_t>(rows[k] - box.minY) * width +
+                                          static_cast<std::size_t>(columns[k] - box.minX);
+                    const int fresh = flags[r] == 0 ? 1 : 0;
+                    flags[r] = 1;
                     at[m] = r;
                     from[m] = k;
-                    const double a = batch.a[k], b = batch.b[k];
+                    const double a = as[k], b = bs[k];
                     c0[m] = 1.0 - a - b;
                     c1[m] = a;
                     c2[m] = b;
-                    ++m;
+                    m += fresh;
+                }
+                if (wideRecords) {
+                    // Four records at a time; one too near a digit's change
+                    // or a tie for the shortcuts takes the exact path.
+                    CqvVect3<double> p[WeightLists::kPoints];
+                    for (int q = 0; q < m; ++q)
+                        p[q] = batch.p[from[q]];
+                    for (int q = m; q % 4 != 0; ++q) {
+                        c0[q] = c0[m - 1];
+                        c1[q] = c1[m - 1];
+                        c2[q] = c2[m - 1];
+                        p[q] = p[m - 1];
+                    }
+                    for (int q = 0; q < m; q += 4) {
+                        unsigned char codes[4 * tx::RecordShots::kMaxShots];
+                        const unsigned done =
+                            tx::TexelCodesWide(recordShots, n, c0 + q, c1 + q, c2 + q, p + q, kSigma, zero, codes);
+                        for (int l = 0; l < 4 && q + l < m; ++l) {
+                            const std::size_t r = at[q + l];
+                            if ((done >> l) & 1u) {
+                                // Every shot's number, 0 too: no branch on
+                                // it, and the planes hold 0 there already.
+                                unsigned char* to = flags + r;
+                                for (std::size_t s2 = 0; s2 < count; ++s2) {
+                                    to += step;
+                                    *to = codes[4 * s2 + static_cast<std::size_t>(l)];
+                                }
+                            } else {
+                                const GatheredWeights gathered =
+                                    GatherWeights(n, BlendedNormal(n, c0[q + l], c1[q + l], c2[q + l]), p[q + l],
+                                                  terms, lists.seen.data());
+                                lists.Encode(0, gathered, kSigma, zero, write(r));
+                            }
+                        }
+                    }
+                    continue;
                 }
                 // The points' normals side by side: their square roots and
                 // quotients overlap.
@@ -2527,17 +2538,12 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                     gathered[q] = GatherWeights(n, blended[q], batch.p[from[q]], terms,
                                                 lists.seen.data() + static_cast<std::size_t>(q) * lists.stride);
                 for (int q = 0; q < m; ++q)
-                    lists.Encode(q, gathered[q], kSigma, zero, [&](int shot, int d1, int d2) {
-                        planes[stride * (static_cast<std::size_t>(shot) + 1) + at[q]] =
-                            static_cast<unsigned char>(10 * d1 + d2);
-                    });
+                    lists.Encode(q, gathered[q], kSigma, zero, write(at[q]));
             }
         };
         const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
                                   const CqvVect3<double>&) {
-            const std::size_t at = RecordOf(f, g, i, j);
-            const float weight = static_cast<float>(plane[at] * 0.01);
-            return weight == 0.0f ? 0.01f : weight;
+            return kNumberWeights[plane[RecordOf(f, g, i, j)]];
         };
         ShotPass(
             s, faces, true, [](int, FaceWeights&) { return true; }, weightOf, prepare);
