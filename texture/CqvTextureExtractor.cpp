@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -2737,19 +2738,37 @@ void CqvTextureExtractor::Normalise() {
     }
 }
 
+namespace {
+
+// Runs undo when it goes before Written(): what an extraction that ends
+// early, by a cancel or a throw, must leave as it found it.
+template <class Undo> class UnlessWritten {
+public:
+    explicit UnlessWritten(Undo undo) : m_undo(std::move(undo)) {}
+    UnlessWritten(const UnlessWritten&) = delete;
+    UnlessWritten& operator=(const UnlessWritten&) = delete;
+    ~UnlessWritten() {
+        if (!m_written)
+            m_undo();
+    }
+    void Written() { m_written = true; }
+
+private:
+    Undo m_undo;
+    bool m_written = false;
+};
+
+} // namespace
+
 int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
     // An image made uncleared is black where nothing was written, as one
     // cleared at the start is, however the extraction ends.
-    struct Blank {
-        CqvTextureExtractor& extractor;
-        bool written = false;
-        ~Blank() {
-            if (!written && extractor.m_writeEmpty)
-                *extractor.m_image = CqvColor(0, 0, 0);
-        }
-    } blank{*this};
+    UnlessWritten blank([this] {
+        if (m_writeEmpty)
+            *m_image = CqvColor(0, 0, 0);
+    });
     CacheGeometry();
     ClassifyCells();
     ComputeVertexShotWeights();
@@ -2800,7 +2819,7 @@ int CqvTextureExtractor::ExtractBlended() {
         return -1;
     }
     Normalise();
-    blank.written = true;
+    blank.Written();
     release();
     return 0;
 }
@@ -2810,14 +2829,10 @@ int CqvTextureExtractor::ExtractPerTexel() {
         return 0;
     // An image made uncleared is black where nothing was written, as one
     // cleared at the start is, however the extraction ends.
-    struct Blank {
-        CqvTextureExtractor& extractor;
-        bool written = false;
-        ~Blank() {
-            if (!written && extractor.m_writeEmpty)
-                *extractor.m_image = CqvColor(0, 0, 0);
-        }
-    } blank{*this};
+    UnlessWritten blank([this] {
+        if (m_writeEmpty)
+            *m_image = CqvColor(0, 0, 0);
+    });
     CacheGeometry();
     ClassifyCells();
     if (m_visibility)
@@ -2832,7 +2847,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
         result = GatherEmptyTexels(all);
     if (result == 0) {
         Normalise();
-        blank.written = true;
+        blank.Written();
     }
     ReleasePlanes();
     m_geometry.clear();

@@ -634,26 +634,11 @@ TEST(ExtractorCore, PerTexelColoursFollowEachTexelsOwnRecord) {
                     if (X::ClassifyTexel(i, j, x, y) != 0 || X::ClassifyTexel(i, j, ox, oy) != -1 ||
                         !X::GetSamplePoint(0, i, j, x, y, u, v))
                         continue;
-                    const CqvVect3<double>* p = face->points.data();
-                    const CqvVect3<double> point = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
-                    std::vector<unsigned char> record;
-                    extractor.EncodeTexelWeights(face, 1.0 - u - v, u, v, point, 0.1, record);
-                    float red = 0.0f, green = 0.0f, blue = 0.0f, total = 0.0f;
-                    for (std::size_t s = 0; s < colours.size(); ++s) {
-                        float w = static_cast<float>((10 * record[2 * s] + record[2 * s + 1]) * 0.01);
-                        w = w == 0.0f ? 0.01f : w;
-                        blue += colours[s].blue * w;
-                        green += colours[s].green * w;
-                        red += colours[s].red * w;
-                        total += w;
-                    }
-                    const auto channel = [total](float sum) {
-                        return static_cast<unsigned char>(std::clamp(sum / total, 0.0f, 255.0f));
-                    };
+                    const CqvColor want = txtest::PerTexelColour(extractor, *face, u, v, colours);
                     const CqvColor got = (*image)[kSize - 1 - j][i];
-                    EXPECT_EQ(got.red, channel(red)) << i << ", " << j;
-                    EXPECT_EQ(got.green, channel(green)) << i << ", " << j;
-                    EXPECT_EQ(got.blue, channel(blue)) << i << ", " << j;
+                    EXPECT_EQ(got.red, want.red) << i << ", " << j;
+                    EXPECT_EQ(got.green, want.green) << i << ", " << j;
+                    EXPECT_EQ(got.blue, want.blue) << i << ", " << j;
                     ++checked;
                 }
         }

@@ -2,10 +2,12 @@
 // gathering's weights and passes can be read off directly.
 #pragma once
 
+#include "texture/CqvTextureExtractor.h"
 #include "texture/CqvTxFace3D_Itf.h"
 #include "texture/CqvTxShot_Itf.h"
 #include "texture/CqvTxVisibility_Itf.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -41,6 +43,31 @@ public:
     CqvVect3<double> normal;
     std::array<CqvVect3<double>, 3> corners;
 };
+
+// The colour that the per-texel extraction gives the texel at (u, v) of
+// face when each shot s that sees it shows colours[s] there: every shot at
+// the weight of the texel's record, a weight of 0 counting 0.01.
+template <std::size_t N>
+CqvColor PerTexelColour(const CqvTextureExtractor& extractor, const FakeFace& face, double u, double v,
+                        const std::array<CqvRGBA, N>& colours) {
+    const CqvVect3<double>* p = face.points.data();
+    const CqvVect3<double> point = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
+    std::vector<unsigned char> record;
+    extractor.EncodeTexelWeights(&face, 1.0 - u - v, u, v, point, 0.1, record);
+    float red = 0.0f, green = 0.0f, blue = 0.0f, total = 0.0f;
+    for (std::size_t s = 0; s < N; ++s) {
+        float w = static_cast<float>((10 * record[2 * s] + record[2 * s + 1]) * 0.01);
+        w = w == 0.0f ? 0.01f : w;
+        blue += colours[s].blue * w;
+        green += colours[s].green * w;
+        red += colours[s].red * w;
+        total += w;
+    }
+    const auto channel = [total](float sum) {
+        return static_cast<unsigned char>(std::clamp(sum / total, 0.0f, 255.0f));
+    };
+    return CqvColor(channel(red), channel(green), channel(blue));
+}
 
 // A camera at centre looking down -z onto the plane z = 0: image position
 // (scale x + offset, scale y + offset); colour from a function of the
