@@ -6,6 +6,7 @@
 
 #include "MeshObjectFixtures.h"
 #include "ShotFixtures.h"
+#include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxFaceIdVisibility.h"
 #include "texture/CtxShot.h"
