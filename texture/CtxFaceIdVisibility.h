@@ -53,7 +53,13 @@ public:
     void AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                     const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
     // The face's place in the frames' face list plus one.
-    std::uint32_t GetFaceKey(const CqvTxFace3D_Itf* face) override { return LookUpId(face); }
+    // An extraction asks the keys before its first shot: the faces are
+    // gathered then, or every key would be 0 for the first patch.
+    std::uint32_t GetFaceKey(const CqvTxFace3D_Itf* face) override {
+        if (!m_gathered)
+            Gather();
+        return LookUpId(face);
+    }
     void AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                          const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
     // False for a face the current frame draws nowhere: no window around

@@ -231,6 +231,30 @@ TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
 // gathering may leave it out; every face it draws may be seen. Batches of
 // neighbouring positions (whole blocks of one face among them) answer as
 // single questions, beside the cube's silhouette over the grid too.
+// An extraction takes its faces' keys before the first shot is prepared:
+// they must be the keys a shot's questions use, not 0 ("no key"), which
+// leaves every face to be asked about even where no shot draws it.
+TEST(FaceIdVisibility, KeysAskedBeforeAnyShotAreTheOnesShotsUse) {
+    Scene scene;
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    std::vector<std::uint32_t> early;
+    for (int f = 0; f < cube.Faces().GetCount(); ++f)
+        early.push_back(visibility.GetFaceKey(cube.Faces()[f]));
+    CtxShot ctx(scene.shots.front().get());
+    visibility.BeginShot(&ctx);
+    bool ruledOut = false;
+    for (int f = 0; f < cube.Faces().GetCount(); ++f) {
+        ASSERT_NE(early[static_cast<std::size_t>(f)], 0u) << "face " << f;
+        EXPECT_EQ(visibility.GetFaceKey(cube.Faces()[f]), early[static_cast<std::size_t>(f)]) << "face " << f;
+        ruledOut = ruledOut || !visibility.MaySeeKey(early[static_cast<std::size_t>(f)]);
+    }
+    visibility.EndShot(&ctx);
+    // The cube's far sides are drawn nowhere in the shot.
+    EXPECT_TRUE(ruledOut);
+}
+
 TEST(FaceIdVisibility, FacesDrawnNowhereMayNotBeSeen) {
     Scene scene;
     CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
