@@ -48,7 +48,7 @@ struct Scene {
         }
         for (int i = 0; i < 3; ++i)
             strip.Face({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
-        Place(back, V3(-1.5, -1.5, -1.0));
+        txtest::Place(back, V3(-1.5, -1.5, -1.0));
         CqvImageT<CqvColor> black(kWidth, kHeight, true);
         const V3 target(0.5, 0.5, 0.2);
         // Far views from three sides, and one so close to the grid that
@@ -62,14 +62,6 @@ struct Scene {
             shots.push_back(std::make_unique<CqvShot>());
             txtest::MakeShot(*shots.back(), folder, "s" + std::to_string(s) + ".ppm", black, camera);
         }
-    }
-    static void Place(txtest::MeshObject& m, const V3& offset) {
-        double* t = m.object.GetTopoMesh().worldTransform;
-        for (int i = 0; i < 16; ++i)
-            t[i] = i % 5 == 0 ? 1.0 : 0.0;
-        t[12] = offset.x;
-        t[13] = offset.y;
-        t[14] = offset.z;
     }
     std::vector<CsgMesh*> Objects() { return {&front.object, &back.object, &strip.object}; }
 
@@ -715,7 +707,7 @@ TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
     Scene scene;
     txtest::MeshObject grid;
     txtest::Grid(grid, 60, 60, 0.05);
-    Scene::Place(grid, V3(-1.0, -1.0, 0.1));
+    txtest::Place(grid, V3(-1.0, -1.0, 0.1));
     CqvCollection<CqvShot*> shots;
     for (const auto& shot : scene.shots) {
         // Shots are told apart by their ids.

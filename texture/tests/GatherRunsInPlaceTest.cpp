@@ -29,15 +29,6 @@ public:
     const tx::PinholeTerms* GetPinholeTerms() const override { return nullptr; }
 };
 
-void Place(txtest::MeshObject& m, const V3& offset) {
-    double* t = m.object.GetTopoMesh().worldTransform;
-    for (int i = 0; i < 16; ++i)
-        t[i] = i % 5 == 0 ? 1.0 : 0.0;
-    t[12] = offset.x;
-    t[13] = offset.y;
-    t[14] = offset.z;
-}
-
 TEST(GatherRunsInPlace, GiveTheBytesOfTheGeneralPath) {
     constexpr int kWidth = 160, kHeight = 120;
     txtest::TempFolder folder;
@@ -46,7 +37,7 @@ TEST(GatherRunsInPlace, GiveTheBytesOfTheGeneralPath) {
     txtest::MeshObject sheet, block;
     txtest::Grid(sheet, 5, 4, 0.25);
     txtest::Cube(block, 0.2);
-    Place(block, V3(0.55, 0.4, 0.0));
+    txtest::Place(block, V3(0.55, 0.4, 0.0));
     // Every channel changing its own way, and a black band.
     CqvImageT<CqvColor> photograph(kWidth, kHeight, false);
     for (int r = 0; r < kHeight; ++r)

@@ -55,6 +55,16 @@ struct MeshObject {
 };
 
 // Unit cube of six outward quads.
+// The object moved to offset in the world, neither turned nor scaled.
+inline void Place(MeshObject& m, const CqvVect3<double>& offset) {
+    double* t = m.object.GetTopoMesh().worldTransform;
+    for (int i = 0; i < 16; ++i)
+        t[i] = i % 5 == 0 ? 1.0 : 0.0;
+    t[12] = offset.x;
+    t[13] = offset.y;
+    t[14] = offset.z;
+}
+
 inline void Cube(MeshObject& m, double side = 1.0) {
     for (int k = 0; k < 8; ++k)
         m.Vertex(side * (k & 1), side * ((k >> 1) & 1), side * ((k >> 2) & 1));
