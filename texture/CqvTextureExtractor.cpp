@@ -1908,7 +1908,7 @@ void CqvTextureExtractor::ClassifyCells() {
 }
 
 int CqvTextureExtractor::GetDefaultThreadCount() {
-    return AvailableCores(4);
+    return AvailableCores(kMostExtractionWorkers);
 }
 
 namespace {

@@ -144,7 +144,7 @@ bool AllIds(const std::uint32_t* p, int n, std::uint32_t id, bool wide) {
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
-    : m_objects(objects), m_keptBudget(kDefaultKeptBudget), m_threadCount(AvailableCores(4)) {}
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget), m_threadCount(AvailableCores(kMostExtractionWorkers)) {}
 
 void CtxFaceIdVisibility::SetThreadCount(int count) {
     m_threadCount = std::max(count, 1);

@@ -24,6 +24,10 @@ template <class Job> void RunWorkers(int workers, const Job& job) {
         thread.join();
 }
 
+// Workers of one piece of the extraction at most: past about this many the
+// gathering waits on memory rather than on the cores.
+constexpr int kMostExtractionWorkers = 16;
+
 // The cores this process may run on (a taskset or a container limits
 // them below the machine's), at most limit.
 inline int AvailableCores(int limit) {
