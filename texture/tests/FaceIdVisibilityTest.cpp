@@ -568,7 +568,7 @@ TEST(FaceIdVisibility, FramesKeptWholeOrCodedAnswerAsDrawnOnes) {
 TEST(FaceIdVisibility, FramesAreTheSameForEveryThreadCount) {
     Scene scene;
     std::vector<std::vector<const CqvFace*>> one;
-    for (int threads : {1, 2, 3, 5}) {
+    for (int threads : {1, 2, 3, 5, 16}) {
         CtxFaceIdVisibility visibility(scene.Objects());
         visibility.SetThreadCount(threads);
         for (std::size_t s = 0; s < scene.shots.size(); ++s) {

@@ -43,7 +43,7 @@ TEST(GatherThreads, EveryThreadCountGivesTheImageOfOne) {
     for (int mode : {0, 1, 2}) {
         std::vector<std::unique_ptr<CqvImageT<CqvColor>>> images;
         std::vector<std::string> lines;
-        for (int threads : {1, 2, 3, 7}) {
+        for (int threads : {1, 2, 3, 7, 16}) {
             StripedVisibility visibility(kStripes);
             CqvTextureExtractor extractor;
             extractor.SetShots(shotList);
