@@ -24,7 +24,7 @@ template <class Job> void RunWorkers(int workers, const Job& job) {
         thread.join();
 }
 
-// Workers of one piece of the extraction at most: past about this many the
+// Workers of one step of the extraction at most: past about this many the
 // gathering waits on memory rather than on the cores.
 constexpr int kMostExtractionWorkers = 16;
 
