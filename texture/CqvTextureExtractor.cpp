@@ -276,6 +276,12 @@ struct FusedTerms {
     bool blend = true;
     double w[3] = {0.0, 0.0, 0.0};
     float weight = 0.0f;
+    // Per texel, from the run's first texel on: whether each record is
+    // there, and the shot's number in it, whose weight numberWeights holds
+    // (null in the vertex passes).
+    const unsigned char* filled = nullptr;
+    const unsigned char* numbers = nullptr;
+    const float* numberWeights = nullptr;
 };
 
 // The lanes that ask answers seen of groups of four texels of row j, the
@@ -338,6 +344,16 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
         // The places, the positions without and with the distortion, and
         // whether the shot sees all four inside its image.
         for (int k = chunk; k < end; k += 4) {
+            if (f.numbers != nullptr) {
+                // A texel without its record yet goes through the batch,
+                // which makes it: not projected twice.
+                std::uint32_t flags;
+                std::memcpy(&flags, f.filled + k, sizeof(flags));
+                if (flags != 0x01010101u) {
+                    states[(k - chunk) / 4] = 0;
+                    continue;
+                }
+            }
             __m256d va, vb, px, py, pz;
             InsideFour(g, dy, i0 + k, va, vb, px, py, pz);
             // Left as they are where the projection is not answered here.
@@ -364,9 +380,13 @@ __attribute__((target("avx2"))) int FusedRun(const FusedTerms& f, const InsideTe
                 left[nLeft++] = k;
                 return;
             }
-            // CornerBlend's weights, or the one weight.
+            // The records' weights, CornerBlend's, or the one weight.
             __m128 weights;
-            if (f.blend) {
+            if (f.numbers != nullptr) {
+                const unsigned char* n = f.numbers + k;
+                const float* w = f.numberWeights;
+                weights = _mm_setr_ps(w[n[0]], w[n[1]], w[n[2]], w[n[3]]);
+            } else if (f.blend) {
                 const __m256d va = _mm256_load_pd(places[0] + at), vb = _mm256_load_pd(places[1] + at);
                 const __m256d c = _mm256_sub_pd(_mm256_sub_pd(one, va), vb);
                 weights = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c, w0), _mm256_mul_pd(va, w1)),
@@ -1946,6 +1966,25 @@ struct CqvTextureExtractor::CornerWeight {
     }
 };
 
+struct CqvTextureExtractor::RecordWeight {
+    const unsigned char* filled;
+    // The pass's shot's numbers, a face's records from its offset on, row
+    // by row of its bounds.
+    const unsigned char* plane;
+    const std::size_t* offsets;
+    const float* weights;
+    std::size_t At(int f, const FaceGeometry& g, int i, int j) const {
+        const TexelBounds& box = g.bounds;
+        return offsets[static_cast<std::size_t>(f)] +
+               static_cast<std::size_t>(j - box.minY) * static_cast<std::size_t>(box.maxX - box.minX + 1) +
+               static_cast<std::size_t>(i - box.minX);
+    }
+    float operator()(int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
+                     const CqvVect3<double>&) const {
+        return weights[plane[At(f, g, i, j)]];
+    }
+};
+
 template <class FaceFilter, class TexelWeight, class Prepare>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
                                    TexelWeight weightOf, Prepare prepare) {
@@ -2039,7 +2078,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     [[maybe_unused]] const tx::PinholeTerms* pinhole = nullptr;
     [[maybe_unused]] const tx::UniformBlockSource* blocks = nullptr;
 #if defined(TX_WIDE_PATHS)
-    constexpr bool kInPlace = std::is_same_v<TexelWeight, CornerWeight> && std::is_same_v<Prepare, NoPrepare>;
+    constexpr bool kRecords = std::is_same_v<TexelWeight, RecordWeight>;
+    constexpr bool kInPlace =
+        (std::is_same_v<TexelWeight, CornerWeight> && std::is_same_v<Prepare, NoPrepare>) || kRecords;
     if (kInPlace && distorted && HasWideRegisters()) {
         pinhole = shot->GetPinholeTerms();
         if (m_visibility) {
@@ -2116,6 +2157,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 c += count - 1;
 #if defined(TX_WIDE_PATHS)
                 if (fused != nullptr) {
+                    if constexpr (kRecords) {
+                        const std::size_t r = weightOf.At(f, g, i, j);
+                        fused->filled = weightOf.filled + r;
+                        fused->numbers = weightOf.plane + r;
+                    }
                     const int whole = run & ~3;
                     float* sums = reinterpret_cast<float*>(&m_texels[at]);
                     int left = 0;
@@ -2269,8 +2315,13 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         if constexpr (kInPlace) {
             if (pinhole != nullptr) {
                 terms.shot = *pinhole;
-                terms.blend = weightOf.firstPass;
-                terms.weight = kSecondPassWeight;
+                if constexpr (kRecords) {
+                    terms.blend = false;
+                    terms.numberWeights = weightOf.weights;
+                } else {
+                    terms.blend = weightOf.firstPass;
+                    terms.weight = kSecondPassWeight;
+                }
                 inPlace = true;
             }
         }
@@ -2420,12 +2471,6 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     if (!planes)
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
-    const auto RecordOf = [&](int f, const FaceGeometry& g, int i, int j) {
-        const TexelBounds& box = g.bounds;
-        return offsets[static_cast<std::size_t>(f)] +
-               static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
-               static_cast<std::size_t>(i - box.minX);
-    };
     const ShotList terms = TermsOf(m_shots);
     // A record's number as the weight of its shot's sample: the number
     // times 0.01 in float, 0 taken as 0.01.
@@ -2479,8 +2524,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                 double c0[WeightLists::kPoints], c1[WeightLists::kPoints], c2[WeightLists::kPoints];
                 int m = 0;
                 // Without a branch on whether a texel has its record: runs
-                // of texels with and without them mix. RecordOf from terms
-                // held here, which the flags' byte stores cannot change.
+                // of texels with and without them mix. RecordWeight::At from
+                // terms held here, which the flags' byte stores cannot change.
                 for (; k < seen && m < WeightLists::kPoints; ++k) {
                     const std::size_t r = first + static_cast<std::size_t>(rows[k] - box.minY) * width +
                                           static_cast<std::size_t>(columns[k] - box.minX);
@@ -2542,10 +2587,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                     lists.Encode(q, gathered[q], kSigma, zero, write(at[q]));
             }
         };
-        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
-                                  const CqvVect3<double>&) {
-            return kNumberWeights[plane[RecordOf(f, g, i, j)]];
-        };
+        const RecordWeight weightOf{filled, plane, offsets.data(), kNumberWeights.data()};
         ShotPass(
             s, faces, true, [](int, FaceWeights&) { return true; }, weightOf, prepare);
     }

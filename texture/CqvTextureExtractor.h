@@ -288,6 +288,10 @@ private:
     // sample's place on the face, or the second pass's own. With it (and no
     // preparation) a shot pass colours runs of inside texels in place.
     struct CornerWeight;
+    // The weight of the per-texel pass: the number its shot has in the
+    // texel's record. With it a shot pass colours in place the runs of
+    // texels whose records are all there.
+    struct RecordWeight;
     struct NoPrepare {
         void operator()(int, const FaceGeometry&, const Batch&, int) const {}
     };

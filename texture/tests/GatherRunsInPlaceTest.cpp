@@ -1,7 +1,8 @@
-// Runs of inside texels that the vertex passes colour in place, four at a
+// Runs of inside texels that the shot passes colour in place, four at a
 // time, give the bytes of the general path: runs that end within a group
 // of four, leave the photograph, cross the outline of a nearer face or
-// sample black pixels.
+// sample black pixels, and per texel, runs of texels some of which no
+// earlier shot has seen.
 #include "texture/CqvTextureExtractor.h"
 
 #include "MeshObjectFixtures.h"
@@ -94,11 +95,11 @@ TEST(GatherRunsInPlace, GiveTheBytesOfTheGeneralPath) {
         extractor.SetShotMode(mode);
         extractor.SetThreadCount(threads);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(extractor.ExtractBlended(), 0);
+        EXPECT_EQ(mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended(), 0);
         testing::internal::GetCapturedStdout();
         return std::unique_ptr<CqvImageT<CqvColor>>(extractor.GetImage());
     };
-    for (int mode : {0, 1})
+    for (int mode : {0, 1, 2})
         for (int threads : {1, 2}) {
             const auto general = gather(false, mode, threads);
             const auto inPlace = gather(true, mode, threads);
