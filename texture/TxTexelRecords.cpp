@@ -182,6 +182,9 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     // The raw weights as PointShotWeights has them, gathered in shot order.
     __m256d w[RecordShots::kMaxShots];
     __m256d seenMask[RecordShots::kMaxShots];
+    // Whether the shot sees any of the four: a shot behind all four adds
+    // nothing but its place among the shots behind, and is passed over.
+    bool any[RecordShots::kMaxShots];
     __m256d sum = zeros, smallest = zeros, entries = zeros, lastBehind = _mm256_set1_pd(-1.0);
     for (int s = 0; s < count; ++s) {
         const __m256d dx = _mm256_sub_pd(_mm256_set1_pd(shots.x[s]), px);
@@ -191,6 +194,13 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
             _mm256_add_pd(_mm256_mul_pd(dx, _mm256_set1_pd(nf.x)), _mm256_mul_pd(dy, _mm256_set1_pd(nf.y))),
             _mm256_mul_pd(dz, _mm256_set1_pd(nf.z)));
         const __m256d front = _mm256_cmp_pd(facing, zeros, _CMP_GT_OQ);
+        if (_mm256_movemask_pd(front) == 0) {
+            any[s] = false;
+            w[s] = zeros;
+            seenMask[s] = zeros;
+            lastBehind = _mm256_set1_pd(static_cast<double>(s));
+            continue;
+        }
         const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(
             _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
         const __m256d inv = _mm256_div_pd(one, dist);
@@ -205,6 +215,7 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
         entries = _mm256_add_pd(entries, _mm256_and_pd(seen, one));
         w[s] = weight;
         seenMask[s] = seen;
+        any[s] = _mm256_movemask_pd(seen) != 0;
         lastBehind = _mm256_blendv_pd(_mm256_set1_pd(static_cast<double>(s)), lastBehind, front);
     }
     const __m256d behind = _mm256_cmp_pd(lastBehind, zeros, _CMP_GE_OQ);
@@ -226,6 +237,10 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d lowest = _mm256_set1_pd(-60.0), noNumber = _mm256_set1_pd(std::nan(""));
     __m256d least = zeros;
     for (int s = 0; s < count; ++s) {
+        if (!any[s]) {
+            a[s] = noNumber;
+            continue;
+        }
         const __m256d numerator =
             _mm256_blendv_pd(w[s], _mm256_add_pd(_mm256_sub_pd(w[s], smallest), tiny), negative);
         const __m256d n = _mm256_mul_pd(numerator, inverseDenominator);
@@ -250,7 +265,10 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
                       exactTie, _CMP_LE_OQ));
     const __m256d behindNegative = _mm256_and_pd(negative, behind);
     __m256d tied = leastTied;
+    // A shot seen by none of the four has no number: it ties with nothing.
     for (int i = 0; i < count; ++i) {
+        if (!any[i])
+            continue;
         // Against the shots behind: the smallest negative weight was held
         // to the exact exponent above.
         const __m256d smallestOne = _mm256_and_pd(behindNegative, _mm256_cmp_pd(w[i], smallest, _CMP_EQ_OQ));
@@ -259,7 +277,8 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
                                    _mm256_and_pd(behind, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], aZero)), tie,
                                                                        _CMP_LE_OQ))));
         for (int j = i + 1; j < count; ++j)
-            tied = _mm256_or_pd(tied, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], a[j])), tie, _CMP_LE_OQ));
+            if (any[j])
+                tied = _mm256_or_pd(tied, _mm256_cmp_pd(Abs4(_mm256_sub_pd(a[i], a[j])), tie, _CMP_LE_OQ));
     }
     ok = _mm256_andnot_pd(tied, ok);
     if (_mm256_movemask_pd(ok) == 0)
@@ -269,7 +288,7 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     __m256d v[RecordShots::kMaxShots];
     __m256d total = zeros;
     for (int s = 0; s < count; ++s) {
-        v[s] = _mm256_and_pd(Exp4(a[s]), seenMask[s]);
+        v[s] = any[s] ? _mm256_and_pd(Exp4(a[s]), seenMask[s]) : zeros;
         total = _mm256_add_pd(total, v[s]);
     }
     const __m256d zeroValue = _mm256_and_pd(_mm256_set1_pd(zero), behind);
@@ -278,6 +297,10 @@ __attribute__((target("avx2"))) unsigned CodesWide(const RecordShots& shots, con
     const __m256d share = _mm256_div_pd(one, total);
     __m256d near;
     for (int s = 0; s < count; ++s) {
+        if (!any[s]) {
+            std::memset(codes + 4 * s, 0, 4);
+            continue;
+        }
         const __m256d code = _mm256_and_pd(Code4(_mm256_mul_pd(v[s], share), near), seenMask[s]);
         ok = _mm256_andnot_pd(_mm256_and_pd(near, seenMask[s]), ok);
         StoreCodes(codes + 4 * s, code);
