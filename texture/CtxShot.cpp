@@ -527,16 +527,18 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         const __m128d vgx = _mm_set1_pd(gx), vfx = _mm_set1_pd(fx), vgy = _mm_set1_pd(gy),
                       vfy = _mm_set1_pd(fy);
         __m128d low, high;
-        const auto mix = [&](int shift) {
+        // The shift is a template argument: the byte shift takes only an
+        // immediate, which a build without inlining would not see.
+        const auto mix = [&]<int kShift>() {
             const auto pair = [&](const CqvRGBA* row, int c) {
-                return _mm_cvtepi32_pd(_mm_srli_si128(Widen(row[c]), shift));
+                return _mm_cvtepi32_pd(_mm_srli_si128(Widen(row[c]), kShift));
             };
             return _mm_add_pd(
                 _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row0, c0)), _mm_mul_pd(vfx, pair(row0, c1))), vgy),
                 _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row1, c0)), _mm_mul_pd(vfx, pair(row1, c1))), vfy));
         };
-        low = mix(0);
-        high = mix(8);
+        low = mix.template operator()<0>();
+        high = mix.template operator()<8>();
         out[i].blue = ToChannel(_mm_cvtsd_f64(low));
         out[i].green = ToChannel(_mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
         out[i].red = ToChannel(_mm_cvtsd_f64(high));
