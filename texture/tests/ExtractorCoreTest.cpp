@@ -623,24 +623,14 @@ TEST(ExtractorCore, PerTexelColoursFollowEachTexelsOwnRecord) {
         ASSERT_NE(image, nullptr);
         int checked = 0;
         for (const auto& [face, other] : {std::pair{&left, &right}, {&right, &left}}) {
-            double x[3], y[3], ox[3], oy[3];
-            for (int k = 0; k < 3; ++k) {
-                x[k] = kSize * face->coordinates[k].x, y[k] = kSize * face->coordinates[k].y;
+            // Only texels the other face does not reach: one both reach may
+            // take a shot through the other face's record.
+            double ox[3], oy[3];
+            for (int k = 0; k < 3; ++k)
                 ox[k] = kSize * other->coordinates[k].x, oy[k] = kSize * other->coordinates[k].y;
-            }
-            for (int j = 0; j < kSize; ++j)
-                for (int i = 0; i < kSize; ++i) {
-                    double u, v;
-                    if (X::ClassifyTexel(i, j, x, y) != 0 || X::ClassifyTexel(i, j, ox, oy) != -1 ||
-                        !X::GetSamplePoint(0, i, j, x, y, u, v))
-                        continue;
-                    const CqvColor want = txtest::PerTexelColour(extractor, *face, u, v, colours);
-                    const CqvColor got = (*image)[kSize - 1 - j][i];
-                    EXPECT_EQ(got.red, want.red) << i << ", " << j;
-                    EXPECT_EQ(got.green, want.green) << i << ", " << j;
-                    EXPECT_EQ(got.blue, want.blue) << i << ", " << j;
-                    ++checked;
-                }
+            checked += txtest::ExpectPerTexelColours(extractor, *face, *image, kSize, colours, [&](int i, int j) {
+                return X::ClassifyTexel(i, j, ox, oy) == -1;
+            });
         }
         EXPECT_GT(checked, 100);
     }

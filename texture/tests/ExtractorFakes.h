@@ -7,6 +7,8 @@
 #include "texture/CqvTxShot_Itf.h"
 #include "texture/CqvTxVisibility_Itf.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,6 +69,33 @@ CqvColor PerTexelColour(const CqvTextureExtractor& extractor, const FakeFace& fa
         return static_cast<unsigned char>(std::clamp(sum / total, 0.0f, 255.0f));
     };
     return CqvColor(channel(red), channel(green), channel(blue));
+}
+
+// Every inside texel (i, j) of face in image, a texture of size x size
+// texels, for which keep(i, j) holds, expected in PerTexelColour's colour;
+// their count.
+template <std::size_t N, class Keep>
+int ExpectPerTexelColours(const CqvTextureExtractor& extractor, const FakeFace& face,
+                          const CqvImageT<CqvColor>& image, int size, const std::array<CqvRGBA, N>& colours,
+                          Keep keep) {
+    double x[3], y[3];
+    for (std::size_t k = 0; k < 3; ++k)
+        x[k] = size * face.coordinates[k].x, y[k] = size * face.coordinates[k].y;
+    int checked = 0;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            double u, v;
+            if (CqvTextureExtractor::ClassifyTexel(i, j, x, y) != 0 || !keep(i, j) ||
+                !CqvTextureExtractor::GetSamplePoint(0, i, j, x, y, u, v))
+                continue;
+            const CqvColor want = PerTexelColour(extractor, face, u, v, colours);
+            const CqvColor got = image[size - 1 - j][i];
+            EXPECT_EQ(got.red, want.red) << i << ", " << j;
+            EXPECT_EQ(got.green, want.green) << i << ", " << j;
+            EXPECT_EQ(got.blue, want.blue) << i << ", " << j;
+            ++checked;
+        }
+    return checked;
 }
 
 // A camera at centre looking down -z onto the plane z = 0: image position

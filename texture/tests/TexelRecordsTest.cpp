@@ -325,23 +325,8 @@ TEST(TexelRecords, PerTexelColoursWithKeptShotsFollowTheExactRecords) {
     ASSERT_EQ(extractor.ExtractPerTexel(), 0);
     std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
     ASSERT_NE(image, nullptr);
-    double x[3], y[3];
-    for (int k = 0; k < 3; ++k)
-        x[k] = kSize * face.coordinates[static_cast<std::size_t>(k)].x,
-        y[k] = kSize * face.coordinates[static_cast<std::size_t>(k)].y;
-    int checked = 0;
-    for (int j = 0; j < kSize; ++j)
-        for (int i = 0; i < kSize; ++i) {
-            double u, v;
-            if (X::ClassifyTexel(i, j, x, y) != 0 || !X::GetSamplePoint(0, i, j, x, y, u, v))
-                continue;
-            const CqvColor want = txtest::PerTexelColour(extractor, face, u, v, colours);
-            const CqvColor got = (*image)[kSize - 1 - j][i];
-            EXPECT_EQ(got.red, want.red) << i << ", " << j;
-            EXPECT_EQ(got.green, want.green) << i << ", " << j;
-            EXPECT_EQ(got.blue, want.blue) << i << ", " << j;
-            ++checked;
-        }
+    const int checked =
+        txtest::ExpectPerTexelColours(extractor, face, *image, kSize, colours, [](int, int) { return true; });
     EXPECT_GT(checked, 150);
 }
 
